@@ -1,8 +1,8 @@
 #include "platform/gbkcodec.h"
 
+#include "platform/gbksystem.h"
+
 #include <QList>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <array>
 #include <memory>
@@ -24,9 +24,10 @@ int trailIndex(unsigned char t)
 
 unsigned char trailByte(int index) { return index < 63 ? 0x40 + index : 0x80 + index - 63; }
 
-// The two-byte characters, looked up both ways. Built once from the platform's GBK converter by
-// decoding every lead/trail pair; a pair counts only when it decodes to one character that encodes
-// back to the same pair and that no earlier pair claimed, so that decoding can always be undone.
+// The two-byte characters, looked up both ways. Built once from the platform's GBK converter
+// (gbksystem.h) by decoding every lead/trail pair; a pair counts only when it decodes to one character
+// that encodes back to the same pair and that no earlier pair claimed, so that decoding can always be
+// undone, whatever the converter does with what it cannot map.
 struct Tables {
     std::array<char16_t, (kLeadLast - kLeadFirst + 1) * kTrailCount> pairToChar{};
     std::array<quint16, 0x10000> charToPair{};
@@ -45,8 +46,7 @@ std::unique_ptr<Tables> buildTables()
             allPairs.append(kSeparator);
         }
     }
-    QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
-    const QString decoded = decoder.decode(allPairs);
+    const QString decoded = system::decode(allPairs);
     const QList<QStringView> pieces = QStringView(decoded).split(QChar(kSeparator));
 
     QString candidates;
@@ -60,8 +60,7 @@ std::unique_ptr<Tables> buildTables()
         candidates.append(QChar(kSeparator));
         candidatePairs.push_back(int(i));
     }
-    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
-    const QByteArray reencoded = encoder.encode(candidates);
+    const QByteArray reencoded = system::encode(candidates);
     const QList<QByteArray> back = reencoded.split(kSeparator);
     for (size_t k = 0; k < candidatePairs.size() && qsizetype(k) < back.size(); ++k) {
         const int index = candidatePairs[k];

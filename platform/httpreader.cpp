@@ -87,7 +87,7 @@ bool prepare(Transfer &t, const QString &address, const Options &options)
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.caFile.isEmpty())
-        curl_easy_setopt(e, CURLOPT_CAINFO, options.caFile.toLocal8Bit().constData());
+        curl_easy_setopt(e, CURLOPT_CAINFO, options.caFile.toUtf8().constData()); // UTF-8 on every platform
     // The program reads nothing from the environment: no proxy taken from http_proxy and friends.
     curl_easy_setopt(e, CURLOPT_PROXY, "");
     // A body announced as too large is refused before any of it is read.

@@ -1,6 +1,7 @@
 #include "platform/processlauncher.h"
 
-#include <QFile>
+#include "platform/runnable.h"
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -12,18 +13,11 @@ bool launchProgram(const QString &path, QString *error)
             *error = QStringLiteral("%1 does not exist").arg(path);
         return false;
     }
-#ifndef Q_OS_WIN
-    // Whoever may read the file may run it, as for a program installed by hand.
-    QFile::Permissions permissions = QFile::permissions(path);
-    if (permissions & QFile::ReadOwner) permissions |= QFile::ExeOwner | QFile::ExeUser;
-    if (permissions & QFile::ReadGroup) permissions |= QFile::ExeGroup;
-    if (permissions & QFile::ReadOther) permissions |= QFile::ExeOther;
-    if (!QFile::setPermissions(path, permissions)) {
+    if (!makeRunnable(path)) {
         if (error)
             *error = QStringLiteral("%1 cannot be made executable").arg(path);
         return false;
     }
-#endif
     qint64 pid = 0;
     if (!QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath(), &pid)) {
         if (error)

@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -82,7 +83,8 @@ bool verifyFile(const std::string &path, const Bytes &publicKey, const Bytes &si
         reason = "the signature or the key has the wrong size";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    // The path is UTF-8: through a filesystem path it opens by its wide name on Windows, unchanged elsewhere.
+    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
     if (!in) {
         reason = "the downloaded file cannot be read";
         return false;

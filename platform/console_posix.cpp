@@ -1,0 +1,25 @@
+#include "platform/console.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+std::FILE *fileOf(StandardStream stream) { return stream == StandardStream::Error ? stderr : stdout; }
+} // namespace
+
+bool writeText(StandardStream stream, QStringView text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), fileOf(stream)) == size_t(bytes.size());
+}
+
+bool writeBytes(StandardStream stream, QByteArrayView bytes, QString *reason)
+{
+    std::FILE *file = fileOf(stream);
+    if (std::fwrite(bytes.data(), 1, size_t(bytes.size()), file) == size_t(bytes.size()) && std::fflush(file) == 0)
+        return true;
+    if (reason)
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
