@@ -2,13 +2,10 @@
 
 #include "core/site.h"
 #include "app/catalogueexport.h"
+#include "platform/console.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 CommandLine parseCommandLine(const QCoreApplication &app)
 {
@@ -27,23 +24,24 @@ CommandLine parseCommandLine(const QCoreApplication &app)
 
     CommandLine result;
     if (!parser.parse(app.arguments())) {
-        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        writeText(StandardStream::Error, parser.errorText() + u'\n');
         return {false, 2, {}};
     }
     if (parser.isSet(helpOption)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        writeText(StandardStream::Output, parser.helpText());
         return {false, 0, {}};
     }
     if (parser.isSet(versionOption)) {
-        std::printf("%s %s\n", qPrintable(app.applicationName()), qPrintable(app.applicationVersion()));
+        writeText(StandardStream::Output, app.applicationName() + u' ' + app.applicationVersion() + u'\n');
         return {false, 0, {}};
     }
     if (parser.isSet(exportOption)) {
         const QByteArray json = catalogueJson();
         // A pipe that closes early or a full disk must not pass for a complete export.
-        if (std::fwrite(json.constData(), 1, size_t(json.size()), stdout) != size_t(json.size())
-            || std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "The catalogue could not be written to standard output: %s\n", std::strerror(errno));
+        QString reason;
+        if (!writeBytes(StandardStream::Output, json, &reason)) {
+            writeText(StandardStream::Error,
+                      QStringLiteral("The catalogue could not be written to standard output: %1\n").arg(reason));
             return {false, 1, {}};
         }
         return {false, 0, {}};
@@ -51,15 +49,16 @@ CommandLine parseCommandLine(const QCoreApplication &app)
     if (parser.isSet(serverOption)) {
         const Site site = Site::fromBaseAddress(parser.value(serverOption));
         if (site.baseAddress.isEmpty()) {
-            std::fprintf(stderr, "--server needs an http or https address with a host and no path: %s\n",
-                         qPrintable(parser.value(serverOption)));
+            writeText(StandardStream::Error,
+                      QStringLiteral("--server needs an http or https address with a host and no path: %1\n")
+                          .arg(parser.value(serverOption)));
             return {false, 2, {}};
         }
         setCurrentSite(site);
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
-        std::fprintf(stderr, "Only one script can be opened.\n");
+        writeText(StandardStream::Error, u"Only one script can be opened.\n");
         return {false, 2, {}};
     }
     if (!positional.isEmpty())

@@ -8,12 +8,12 @@
 #include "editor/scriptfileactions.h"
 #include "online/servertext.h"
 #include "online/versioncheck.h"
+#include "platform/qttranslations.h"
 #include "platform/windowframe.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -36,7 +36,7 @@ int startProgram(int argc, char *argv[])
     // The dialogs' own buttons ("确定", "取消", ...) in Chinese, like every other text of the program.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                     qtTranslationsFolder()))
         QCoreApplication::installTranslator(&qtTexts);
     // A script named on the command line is relative to where the user started us.
     const QString scriptPath = commandLine.scriptPath.isEmpty()
