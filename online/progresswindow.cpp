@@ -57,8 +57,9 @@ ProgressWindow::ProgressWindow(UpdateSession &session, QWidget *parent)
 void ProgressWindow::startUpdateDownload()
 {
     UpdateTask &task = m_session.task();
-    applyUpdateValues(task, currentSite().baseAddress.toStdString(), QDir::currentPath().toStdString(),
-                      m_session.eventRoutine());
+    // The folder where the program works, as the system writes it (C:\... on Windows).
+    const std::string folder = QDir::toNativeSeparators(QDir::currentPath()).toStdString();
+    applyUpdateValues(task, currentSite().baseAddress.toStdString(), folder, m_session.eventRoutine());
     m_session.handle().add(task); // a busy handle refuses: the bar then shows the running task
 }
 

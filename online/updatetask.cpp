@@ -1,5 +1,7 @@
 #include "online/updatetask.h"
 
+#include <QDir>
+
 #include <string_view>
 
 namespace {
@@ -46,11 +48,16 @@ void applyUpdateValues(UpdateTask &task, const std::string &baseAddress, const s
     task.stopWait = 1000;
     task.connections = 5;
     std::string folder = workingDirectory;
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+    // The system's own separator (a Windows user sees C:\folder\燧川脚本编辑器.exe); "/" where the folder
+    // is given with one at its end.
+    char separator = char(QDir::separator().unicode());
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
+        if (folder.back() == '/')
+            separator = '/';
         folder.pop_back();
-    // "/" is the separator on every platform Qt and the C library accept.
+    }
     if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
-        folder += '/';
+        folder += separator;
     task.localFile = folder + updatetask::ProgramFileName;
     task.connectTimeout = 5000;
     task.sendTimeout = 5000;
