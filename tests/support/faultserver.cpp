@@ -1,13 +1,5 @@
 #include "faultserver.h"
 
-#include <QRegularExpression>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 
 namespace {
@@ -17,26 +9,30 @@ constexpr qint64 WrongRangeShift = 100;
 constexpr qint64 TrickleChunk = 8 * 1024;
 constexpr int TrickleMs = 50;
 
-// A socket listening on an ephemeral loopback port, or -1.
-int listenOnLoopback(quint16 *port)
+// FIRST and LAST (-1 when open) of a request's "Range: bytes=FIRST-LAST" header. Read by hand:
+// QRegularExpression's JIT stack crashes at thread exit in a static MinGW build, and each request is
+// served on a thread of its own.
+std::optional<std::pair<qint64, qint64>> requestedRange(const QByteArray &head)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    const int yes = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    *port = ntohs(address.sin_port);
-    return fd;
+    const QByteArray lower = head.toLower();
+    const qsizetype header = lower.indexOf("\r\nrange:");
+    if (header < 0)
+        return std::nullopt;
+    qsizetype at = header + 8;
+    while (at < lower.size() && lower[at] == ' ')
+        ++at;
+    if (lower.mid(at, 6) != "bytes=")
+        return std::nullopt;
+    at += 6;
+    const QByteArray spec = lower.mid(at, lower.indexOf("\r\n", at) - at);
+    const qsizetype dash = spec.indexOf('-');
+    bool firstOk = false, lastOk = true;
+    const qint64 first = spec.left(dash).toLongLong(&firstOk);
+    const QByteArray lastText = spec.mid(dash + 1);
+    const qint64 last = lastText.isEmpty() ? -1 : lastText.toLongLong(&lastOk);
+    if (dash <= 0 || !firstOk || !lastOk)
+        return std::nullopt;
+    return std::pair{first, last};
 }
 
 QByteArray changedContent(const QByteArray &body)
@@ -63,16 +59,16 @@ FaultServer::~FaultServer() { stop(); }
 quint16 FaultServer::closedPort()
 {
     quint16 port = 0;
-    const int fd = listenOnLoopback(&port);
-    if (fd >= 0)
-        ::close(fd);
+    const SocketHandle socket = listenOnLoopback(&port);
+    if (socket != kNoSocket)
+        closeSocket(socket);
     return port;
 }
 
 bool FaultServer::start()
 {
     m_listener = listenOnLoopback(&m_port);
-    if (m_listener < 0)
+    if (m_listener == kNoSocket)
         return false;
     m_acceptor = std::thread([this] { acceptLoop(); });
     return true;
@@ -82,24 +78,24 @@ void FaultServer::stop()
 {
     if (m_stopping.exchange(true))
         return;
-    if (m_listener >= 0)
-        ::shutdown(m_listener, SHUT_RDWR);
+    if (m_listener != kNoSocket)
+        shutdownBoth(m_listener);
     if (m_acceptor.joinable())
         m_acceptor.join();
     std::vector<std::thread> workers;
     {
         std::lock_guard lock(m_mutex);
-        for (int client : m_clients)
-            ::shutdown(client, SHUT_RDWR);
+        for (SocketHandle client : m_clients)
+            shutdownBoth(client);
         workers.swap(m_workers);
     }
     for (std::thread &worker : workers)
         worker.join();
     // Sockets are closed only here, so that no descriptor number is reused while a worker runs.
-    for (int client : m_clients)
-        ::close(client);
-    if (m_listener >= 0)
-        ::close(m_listener);
+    for (SocketHandle client : m_clients)
+        closeSocket(client);
+    if (m_listener != kNoSocket)
+        closeSocket(m_listener);
 }
 
 QString FaultServer::baseAddress() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
@@ -121,14 +117,13 @@ QByteArray FaultServer::lastRequest() const
 void FaultServer::acceptLoop()
 {
     for (int index = 0;; ++index) {
-        pollfd waiting{m_listener, POLLIN, 0};
-        while (::poll(&waiting, 1, 50) == 0)
+        while (!waitReadable(m_listener, 50))
             if (m_stopping)
                 return;
         if (m_stopping)
             return;
-        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
+        const SocketHandle client = acceptConnection(m_listener);
+        if (client == kNoSocket)
             continue;
         std::lock_guard lock(m_mutex);
         m_clients.push_back(client);
@@ -136,11 +131,11 @@ void FaultServer::acceptLoop()
     }
 }
 
-bool FaultServer::sendAll(int client, const QByteArray &data) const
+bool FaultServer::sendAll(SocketHandle client, const QByteArray &data) const
 {
     qint64 sent = 0;
     while (sent < data.size()) {
-        const ssize_t n = ::send(client, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL);
+        const qint64 n = sendSome(client, data.constData() + sent, data.size() - sent);
         if (n <= 0)
             return false;
         sent += n;
@@ -148,22 +143,21 @@ bool FaultServer::sendAll(int client, const QByteArray &data) const
     return true;
 }
 
-void FaultServer::idleUntilClosed(int client) const
+void FaultServer::idleUntilClosed(SocketHandle client) const
 {
     char scratch[512];
-    pollfd waiting{client, POLLIN, 0};
     while (!m_stopping) {
-        if (::poll(&waiting, 1, 50) > 0 && ::recv(client, scratch, sizeof scratch, 0) <= 0)
+        if (waitReadable(client, 50) && receiveSome(client, scratch, sizeof scratch) <= 0)
             return;
     }
 }
 
-void FaultServer::serve(int client, int /*connectionIndex*/)
+void FaultServer::serve(SocketHandle client, int /*connectionIndex*/)
 {
     QByteArray head;
     char buffer[4096];
     while (!head.contains("\r\n\r\n") && head.size() < 65536) {
-        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+        const qint64 n = receiveSome(client, buffer, sizeof buffer);
         if (n <= 0)
             break;
         head.append(buffer, n);
@@ -180,7 +174,7 @@ void FaultServer::serve(int client, int /*connectionIndex*/)
     }
     if (m_rawReply) {
         if (sendAll(client, *m_rawReply))
-            ::shutdown(client, SHUT_WR);
+            shutdownSending(client);
         idleUntilClosed(client);
         return;
     }
@@ -200,14 +194,12 @@ void FaultServer::serve(int client, int /*connectionIndex*/)
     qint64 first = 0;
     qint64 last = body.size() - 1;
     bool partial = false;
-    static const QRegularExpression rangePattern(QStringLiteral("\\r\\nRange: *bytes=(\\d+)-(\\d*)\\r\\n"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = rangePattern.match(QString::fromLatin1(head));
-    if (m_ranges && match.hasMatch()) {
+    const std::optional<std::pair<qint64, qint64>> range = requestedRange(head);
+    if (m_ranges && range) {
         partial = true;
-        first = match.captured(1).toLongLong();
-        if (!match.captured(2).isEmpty())
-            last = qMin(match.captured(2).toLongLong(), last);
+        first = range->first;
+        if (range->second >= 0)
+            last = qMin(range->second, last);
         if (m_fault == Fault::WrongRange && requestIndex > 0)
             first = qMax<qint64>(0, first - WrongRangeShift);
     }
@@ -247,6 +239,6 @@ void FaultServer::serve(int client, int /*connectionIndex*/)
     } else {
         sendAll(client, content);
     }
-    ::shutdown(client, SHUT_WR);
+    shutdownSending(client);
     idleUntilClosed(client);
 }

@@ -4,6 +4,8 @@
 // one reply exactly as given (a body that ends early, a body without any length). Each connection is
 // served on a thread of its own, so the test's GUI thread may block in a request meanwhile.
 
+#include "testsocket.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -55,20 +57,20 @@ public:
 
 private:
     void acceptLoop();
-    void serve(int client, int index);
-    bool sendAll(int client, const QByteArray &data) const;
-    void idleUntilClosed(int client) const;
+    void serve(SocketHandle client, int index);
+    bool sendAll(SocketHandle client, const QByteArray &data) const;
+    void idleUntilClosed(SocketHandle client) const;
 
     const QByteArray m_body;
     const Fault m_fault;
     const bool m_ranges;
     const std::optional<QByteArray> m_rawReply;
-    int m_listener = -1;
+    SocketHandle m_listener = kNoSocket;
     quint16 m_port = 0;
     std::atomic<bool> m_stopping{false};
     std::thread m_acceptor;
     mutable std::mutex m_mutex;
     std::vector<std::thread> m_workers;
-    std::vector<int> m_clients;
+    std::vector<SocketHandle> m_clients;
     QList<QByteArray> m_requests;
 };

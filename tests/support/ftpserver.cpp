@@ -5,33 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
-#include <sys/types.h>
-#include <unistd.h>
-
 namespace {
-
-// The processes whose parent is `parent`, from /proc.
-QList<qint64> childrenOf(qint64 parent)
-{
-    QList<qint64> children;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        // "pid (name) state ppid ...": the name may hold blanks, so read after its closing bracket.
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[1].toLongLong() == parent)
-            children.append(pid);
-    }
-    return children;
-}
 
 // Runs in the foreground, on loopback only, without the sandbox and namespaces a container may
 // refuse. Anonymous passwords are checked against a list; ASCII downloads are really converted.
@@ -69,7 +43,7 @@ FtpServer::~FtpServer() { stop(); }
 
 QString FtpServer::executable()
 {
-    return findServerProgram(QStringLiteral("vsftpd"));
+    return findHostProgram(QStringLiteral("vsftpd"));
 }
 
 QString FtpServer::baseAddress() const { return QStringLiteral("ftp://127.0.0.1:%1").arg(m_port); }
@@ -87,7 +61,7 @@ bool FtpServer::start()
         m_error = QStringLiteral("vsftpd is not installed");
         return false;
     }
-    if (geteuid() != 0) {
+    if (!hostUserIsRoot()) {
         m_error = QStringLiteral("vsftpd must be started as root");
         return false;
     }
@@ -96,8 +70,11 @@ bool FtpServer::start()
         return false;
     }
     // The server reads the files as its unprivileged user once a login has been accepted.
-    QFile::setPermissions(m_root, QFile::permissions(m_root) | QFile::ReadOther | QFile::ExeOther
-                                      | QFile::ReadGroup | QFile::ExeGroup);
+    const HostRun readable = runHostProgram(QStringLiteral("chmod"), {QStringLiteral("go+rx"), hostPath(m_root)});
+    if (!readable.ok()) {
+        m_error = QStringLiteral("the served folder cannot be made readable: ") + readable.output;
+        return false;
+    }
     QFile passwords(m_prefix.filePath(QStringLiteral("passwords")));
     if (!passwords.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         m_error = passwords.errorString();
@@ -112,23 +89,22 @@ bool FtpServer::start()
             error = conf.errorString();
             return {};
         }
-        conf.write(QString::fromLatin1(ConfigTemplate).arg(port).arg(m_root, m_prefix.path()).arg(m_maxRate).toUtf8());
+        // vsftpd runs on the host: it is given the host's names of the files.
+        conf.write(QString::fromLatin1(ConfigTemplate)
+                       .arg(port)
+                       .arg(hostPath(m_root), hostPath(m_prefix.path()))
+                       .arg(m_maxRate)
+                       .toUtf8());
         conf.close();
-        return {conf.fileName()};
+        return {hostPath(conf.fileName())};
     };
     return startServerOnFreePort(m_process, vsftpd, configure, m_port, m_error);
 }
 
 void FtpServer::cutSessions()
 {
-    if (m_process.state() != QProcess::Running)
-        return;
     // Each session is a child of the listener, with children of its own.
-    QList<qint64> sessions = childrenOf(m_process.processId());
-    for (qsizetype i = 0; i < sessions.size(); ++i)
-        sessions.append(childrenOf(sessions[i]));
-    for (const qint64 pid : sessions)
-        ::kill(pid_t(pid), SIGKILL);
+    m_process.killDescendants();
 }
 
 void FtpServer::stop()

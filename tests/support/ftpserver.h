@@ -2,7 +2,8 @@
 // A real vsftpd on 127.0.0.1 with a free port, serving a folder to anonymous logins that give one
 // password, for as long as the object lives. Its protocol log shows what the client asked for.
 
-#include <QProcess>
+#include "hostprocess.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -36,7 +37,7 @@ private:
     QString m_root;
     QString m_password;
     QTemporaryDir m_prefix;
-    QProcess m_process;
+    HostProcess m_process;
     quint16 m_port = 0;
     int m_maxRate = 0; // 0: no bound
     QString m_error;

@@ -13,7 +13,7 @@ NginxServer::~NginxServer() { stop(); }
 
 QString NginxServer::executable()
 {
-    return findServerProgram(QStringLiteral("nginx"));
+    return findHostProgram(QStringLiteral("nginx"));
 }
 
 QString NginxServer::baseAddress() const
@@ -31,7 +31,8 @@ QString NginxServer::tlsConfig() const
 {
     if (m_certificate.isEmpty())
         return {};
-    return QStringLiteral(" ssl;\n        ssl_certificate \"%1\";\n        ssl_certificate_key \"%2\"").arg(m_certificate, m_key);
+    return QStringLiteral(" ssl;\n        ssl_certificate \"%1\";\n        ssl_certificate_key \"%2\"")
+        .arg(hostPath(m_certificate), hostPath(m_key));
 }
 
 bool NginxServer::start()
@@ -46,8 +47,9 @@ bool NginxServer::start()
         return false;
     }
     const auto configure = [this](quint16 port, QString &error) -> QStringList {
-        const QString prefix = m_prefix.path();
-        QFile conf(prefix + QStringLiteral("/nginx.conf"));
+        // nginx runs on the host: it is given the host's names of the files.
+        const QString prefix = hostPath(m_prefix.path());
+        QFile conf(m_prefix.filePath(QStringLiteral("nginx.conf")));
         if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             error = conf.errorString();
             return {};
@@ -76,10 +78,10 @@ http {
         %4
     }
 }
-)").arg(prefix).arg(port).arg(m_root, m_extra, tlsConfig());
+)").arg(prefix).arg(port).arg(hostPath(m_root), m_extra, tlsConfig());
         conf.write(text.toUtf8());
         conf.close();
-        return {QStringLiteral("-p"), prefix, QStringLiteral("-c"), conf.fileName()};
+        return {QStringLiteral("-p"), prefix, QStringLiteral("-c"), hostPath(conf.fileName())};
     };
     return startServerOnFreePort(m_process, nginx, configure, m_port, m_error);
 }

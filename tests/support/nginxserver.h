@@ -1,7 +1,8 @@
 #pragma once
 // A real nginx on 127.0.0.1 with a free port, serving a folder, for as long as the object lives.
 
-#include <QProcess>
+#include "hostprocess.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -34,7 +35,7 @@ private:
     QString m_certificate;
     QString m_key;
     QTemporaryDir m_prefix;
-    QProcess m_process;
+    HostProcess m_process;
     quint16 m_port = 0;
     QString m_error;
 };

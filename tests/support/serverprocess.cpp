@@ -1,7 +1,6 @@
 #include "serverprocess.h"
 
 #include <QDeadlineTimer>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -25,15 +24,7 @@ bool accepts(quint16 port)
 
 } // namespace
 
-QString findServerProgram(const QString &name)
-{
-    const QString inPath = QStandardPaths::findExecutable(name);
-    if (!inPath.isEmpty())
-        return inPath;
-    return QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-}
-
-bool startServerOnFreePort(QProcess &process, const QString &program,
+bool startServerOnFreePort(HostProcess &process, const QString &program,
                            const std::function<QStringList(quint16 port, QString &error)> &configure,
                            quint16 &port, QString &error)
 {
@@ -42,16 +33,12 @@ bool startServerOnFreePort(QProcess &process, const QString &program,
         const QStringList arguments = configure(port, error);
         if (arguments.isEmpty())
             return false;
-        process.setProgram(program);
-        process.setArguments(arguments);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start();
-        if (!process.waitForStarted(5000)) {
+        if (!process.start(program, arguments)) {
             error = process.errorString();
             return false;
         }
         const QDeadlineTimer deadline(5000);
-        while (!deadline.hasExpired() && process.state() == QProcess::Running) {
+        while (!deadline.hasExpired() && process.isRunning()) {
             if (accepts(port))
                 return true;
             QThread::msleep(20);
@@ -64,9 +51,9 @@ bool startServerOnFreePort(QProcess &process, const QString &program,
     return false;
 }
 
-void stopServer(QProcess &process)
+void stopServer(HostProcess &process)
 {
-    if (process.state() == QProcess::NotRunning)
+    if (!process.isRunning())
         return;
     process.terminate();
     if (!process.waitForFinished(3000)) {

@@ -1,6 +1,7 @@
 #include "testfiles.h"
 
 #include <QFile>
+#include <QTemporaryFile>
 
 bool writeFile(const QString &path, const QByteArray &content)
 {
@@ -12,4 +13,16 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray withSystemLineEnds(const QByteArray &text)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return {};
+    file.setTextModeEnabled(true); // Qt writes the system's line ends in text mode
+    file.write(text);
+    file.setTextModeEnabled(false);
+    file.seek(0);
+    return file.readAll();
 }

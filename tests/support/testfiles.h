@@ -8,3 +8,5 @@
 bool writeFile(const QString &path, const QByteArray &content);
 // The whole file, or an empty array when it cannot be read.
 QByteArray readFile(const QString &path);
+// `text` (with "\n" line ends) as this system writes text files: "\r\n" on Windows, unchanged elsewhere.
+QByteArray withSystemLineEnds(const QByteArray &text);

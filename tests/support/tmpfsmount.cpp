@@ -1,18 +1,12 @@
 #include "tmpfsmount.h"
 
-#include <QProcess>
+#include "hostprocess.h"
 
 namespace {
-QString run(const QStringList &args)
+QString mount(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral("mount"), args);
-    if (!p.waitForStarted(3000))
-        return QStringLiteral("mount could not be started");
-    p.waitForFinished(10000);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    return {};
+    const HostRun run = runHostProgram(QStringLiteral("mount"), args, 10000);
+    return run.ok() ? QString() : run.output;
 }
 } // namespace
 
@@ -25,20 +19,19 @@ TmpfsMount::TmpfsMount(qint64 sizeBytes, Mode mode)
     QString options = QStringLiteral("size=%1").arg(sizeBytes);
     if (mode == Mode::ReadOnly)
         options += QStringLiteral(",ro");
-    m_reason = run({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), options,
-                    QStringLiteral("tmpfs"), m_dir.path()});
+    m_reason = mount({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), options,
+                      QStringLiteral("tmpfs"), hostPath(m_dir.path())});
     m_mounted = m_reason.isEmpty();
 }
 
 bool TmpfsMount::remountReadOnly()
 {
-    m_reason = run({QStringLiteral("-o"), QStringLiteral("remount,ro"), m_dir.path()});
+    m_reason = mount({QStringLiteral("-o"), QStringLiteral("remount,ro"), hostPath(m_dir.path())});
     return m_reason.isEmpty();
 }
 
 TmpfsMount::~TmpfsMount()
 {
-    if (m_mounted) {
-        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_dir.path()});
-    }
+    if (m_mounted)
+        runHostProgram(QStringLiteral("umount"), {QStringLiteral("-l"), hostPath(m_dir.path())});
 }
