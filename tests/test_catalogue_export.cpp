@@ -3,6 +3,8 @@
 #include "app/catalogueexport.h"
 #include "editor/keywordtable.h"
 
+#include "hostprocess.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -148,7 +150,7 @@ void TestCatalogueExport::programWritesItWithoutADisplay_data()
     QTest::addColumn<QString>("outputFile"); // empty: a pipe to this test
     QTest::addColumn<int>("exitCode");
     QTest::newRow("to a pipe: the whole document, exit 0") << QString() << 0;
-    QTest::newRow("to a full disk: a message and exit 1") << QStringLiteral("/dev/full") << 1;
+    QTest::newRow("to a full disk: a message and exit 1") << localPathOfHostFile(QStringLiteral("/dev/full")) << 1;
 }
 
 void TestCatalogueExport::programWritesItWithoutADisplay()
@@ -162,7 +164,7 @@ void TestCatalogueExport::programWritesItWithoutADisplay()
     editor.setProcessEnvironment(environment);
     if (!outputFile.isEmpty())
         editor.setStandardOutputFile(outputFile);
-    editor.start(QStringLiteral(SUICHUAN_EDITOR_BINARY), {QStringLiteral("--export-catalogue")});
+    editor.start(localPathOfHostFile(QStringLiteral(SUICHUAN_EDITOR_BINARY)), {QStringLiteral("--export-catalogue")});
     QVERIFY(editor.waitForFinished(30000));
     QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
     QCOMPARE(editor.exitCode(), exitCode);

@@ -6,6 +6,7 @@
 
 #include "faultserver.h"
 #include "ftpserver.h"
+#include "hostprocess.h"
 #include "nginxserver.h"
 #include "testfiles.h"
 #include "tmpfsmount.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -548,12 +548,12 @@ private slots:
         const QString log = server->log();
         QVERIFY2(ended.outcome == expected, ended.reason.c_str());
         if (expected == DownloadOutcome::Complete) {
-            // Line ends come back as they were: the server sends CRLF in text mode, libcurl turns
-            // them back into this system's own.
-            QCOMPARE(sha256(readFile(target)), sha256(content));
+            // The server sends CRLF in text mode; libcurl turns them into this system's own line ends.
+            const QByteArray expectedContent = expectedType == u"TYPE A" ? withSystemLineEnds(content) : content;
+            QCOMPARE(sha256(readFile(target)), sha256(expectedContent));
             QCOMPARE(entries(local.path()), QStringList{remoteName});
             QVERIFY2(log.contains(QStringLiteral("anon password \"%1\"").arg(accepted)), qPrintable(log));
-            const QString story = eventStoryFault(recorder->all(), content.size());
+            const QString story = eventStoryFault(recorder->all(), expectedContent.size());
             QVERIFY2(story.isEmpty(), qPrintable(story));
         } else {
             QVERIFY(!ended.reason.empty());
@@ -741,23 +741,21 @@ private slots:
         QFETCH(bool, overFtp);
         QTemporaryDir keys, served, local;
         const auto openssl = [&](const QStringList &arguments) {
-            QProcess process;
-            process.start(QStringLiteral("openssl"), arguments);
-            return process.waitForFinished(10000) && process.exitCode() == 0;
+            return runHostProgram(QStringLiteral("openssl"), arguments, 10000).ok();
         };
-        const QString key = keys.filePath(QStringLiteral("key.pem"));
-        const QString otherKey = keys.filePath(QStringLiteral("other.pem"));
+        const QString key = hostPath(keys.filePath(QStringLiteral("key.pem")));
+        const QString otherKey = hostPath(keys.filePath(QStringLiteral("other.pem")));
         const QString publicKey = keys.filePath(QStringLiteral("public.pem"));
         QVERIFY(openssl({"genpkey", "-algorithm", "ed25519", "-out", key}));
         QVERIFY(openssl({"genpkey", "-algorithm", "ed25519", "-out", otherKey}));
-        QVERIFY(openssl({"pkey", "-in", key, "-pubout", "-out", publicKey}));
+        QVERIFY(openssl({"pkey", "-in", key, "-pubout", "-out", hostPath(publicKey)}));
 
         QByteArray content = randomBytes(700 * 1024);
         const QString file = served.filePath(QStringLiteral("程序.exe"));
         QVERIFY(writeFile(file, content));
         if (change != u"missing")
-            QVERIFY(openssl({"pkeyutl", "-sign", "-rawin", "-inkey", change == u"other key" ? otherKey : key, "-in", file,
-                             "-out", file + QStringLiteral(".sig")}));
+            QVERIFY(openssl({"pkeyutl", "-sign", "-rawin", "-inkey", change == u"other key" ? otherKey : key, "-in",
+                             hostPath(file), "-out", hostPath(file + QStringLiteral(".sig"))}));
         if (change == u"flip") {
             content[4321] = char(content[4321] ^ 0x01);
             QVERIFY(writeFile(file, content));

@@ -3,11 +3,11 @@
 #include "platform/httpreader.h"
 
 #include "faultserver.h"
+#include "hostprocess.h"
 #include "nginxserver.h"
 #include "testfiles.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -182,26 +182,33 @@ void TestHttpReader::httpsChecksTheCertificate()
     QVERIFY(dir.isValid());
     const QString certificate = dir.filePath(QStringLiteral("server.pem"));
     const QString key = dir.filePath(QStringLiteral("server.key"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
-                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate});
-    if (!openssl.waitForStarted())
+    const HostRun openssl = runHostProgram(
+        QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+         QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+         QStringLiteral("/CN=localhost"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost"),
+         QStringLiteral("-keyout"), hostPath(key), QStringLiteral("-out"), hostPath(certificate)});
+    if (!openssl.started)
         QSKIP("the openssl command is not installed (tools/install-deps.sh installs it)");
-    QVERIFY(openssl.waitForFinished(60000));
-    QCOMPARE(openssl.exitCode(), 0);
+    QVERIFY2(openssl.ok(), qPrintable(openssl.output));
 
     NginxServer tls(m_root.path());
     tls.setTls(certificate, key);
     QVERIFY2(tls.start(), qPrintable(tls.errorString()));
     QVERIFY(tls.baseAddress().startsWith(u"https://"));
-    const QString address = tls.baseAddress() + QStringLiteral("/vxmr/gx.txt");
+    // By name: where libcurl checks the certificate itself (on Windows, given trusted certificates of
+    // its own) it matches host names only, not addresses.
+    const QString address = QStringLiteral("https://localhost:%1/vxmr/gx.txt").arg(tls.port());
 
     // A certificate nobody vouches for is refused ...
     const http::Response untrusted = http::get(address);
+    // Wine's Schannel checks no server certificate itself (it leaves that to its callers); Windows' does.
+    const char *const wineChecksNoCertificate = "Wine's Schannel accepts any server certificate";
+    if (runningUnderWine())
+        QEXPECT_FAIL("", wineChecksNoCertificate, Continue);
     QCOMPARE(untrusted.failure, http::Failure::Certificate);
+    if (runningUnderWine())
+        QEXPECT_FAIL("", wineChecksNoCertificate, Continue);
     QVERIFY(untrusted.body.isEmpty());
 
     // ... and accepted once it is trusted.

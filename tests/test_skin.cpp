@@ -4,16 +4,18 @@
 #include "platform/fonts.h"
 
 #include "testfiles.h"
+#include "tmpfsmount.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -25,16 +27,6 @@ bool holdsColour(const QImage &image, QColor colour)
                 return true;
     return false;
 }
-
-// Unmounts, when it goes, what it was given, before the folder under it is removed.
-struct MountGuard {
-    QString mountPoint;
-    ~MountGuard()
-    {
-        if (!mountPoint.isEmpty())
-            QProcess::execute(QStringLiteral("umount"), {mountPoint});
-    }
-};
 
 } // namespace
 
@@ -68,8 +60,7 @@ void TestSkin::firstStartWritesHiddenFile()
 
     const QFileInfo written(skinFilePath(folder.path()));
     QVERIFY(written.isFile());
-    QVERIFY(written.isHidden());
-    QVERIFY(written.fileName().startsWith(u'.'));
+    QVERIFY(written.isHidden()); // by its name on Linux, by its attribute on Windows
     QCOMPARE(written.absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
     QCOMPARE(QString::fromUtf8(readFile(written.filePath())), compiledInSkin());
     QVERIFY(written.permissions().testFlag(QFileDevice::ReadOther)); // not left private like a temporary
@@ -130,28 +121,26 @@ void TestSkin::failingFolderOrFileFallsBackToCompiledIn_data()
 void TestSkin::failingFolderOrFileFallsBackToCompiledIn()
 {
     QFETCH(bool, readOnlyFolder);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    MountGuard mounted;
+    QTemporaryDir writable;
+    QVERIFY(writable.isValid());
+    std::optional<TmpfsMount> readOnly;
+    QString folder = writable.path();
     if (readOnlyFolder) {
         // A real read-only file system: as root, permission bits alone would not stop a write.
-        QProcess mount;
-        mount.start(QStringLiteral("mount"),
-                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                     QStringLiteral("ro,size=1m"), QStringLiteral("tmpfs"), folder.path()});
-        if (!mount.waitForFinished() || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+        readOnly.emplace(1024 * 1024, TmpfsMount::Mode::ReadOnly);
+        if (!readOnly->isMounted())
             QSKIP(qPrintable(QStringLiteral("cannot mount a read-only tmpfs here (needs root and mount rights): ")
-                             + QString::fromLocal8Bit(mount.readAllStandardError()).trimmed()));
-        mounted.mountPoint = folder.path();
+                             + readOnly->reason()));
+        folder = readOnly->path();
     } else {
         // Something of the skin file's name stands there but cannot be read as a file.
-        QVERIFY(QDir(folder.path()).mkdir(QFileInfo(skinFilePath(folder.path())).fileName()));
+        QVERIFY(QDir(folder).mkdir(QFileInfo(skinFilePath(folder)).fileName()));
     }
 
-    QCOMPARE(applySkin(SKIN_IN_USE, folder.path()), SkinSource::CompiledIn);
+    QCOMPARE(applySkin(SKIN_IN_USE, folder), SkinSource::CompiledIn);
 
     QCOMPARE(qApp->styleSheet(), compiledInSkin());
-    QCOMPARE(QFileInfo(skinFilePath(folder.path())).isFile(), false);
+    QCOMPARE(QFileInfo(skinFilePath(folder)).isFile(), false);
 }
 
 void TestSkin::programFolderNotWorkingDirectory()

@@ -9,6 +9,7 @@
 #include "faultserver.h"
 #include "modalanswerer.h"
 #include "nginxserver.h"
+#include "standinprogram.h"
 #include "testfiles.h"
 
 #include <QApplication>
@@ -52,12 +53,6 @@ struct StalledUpdate {
     std::unique_ptr<UpdateSession> session = std::make_unique<UpdateSession>(std::string());
 };
 
-// A stand-in for the new program: a shell script that writes the path it was started as.
-QByteArray newProgram(const QString &marker)
-{
-    return "#!/bin/sh\necho \"$0\" > '" + marker.toUtf8() + "'\n";
-}
-
 } // namespace
 
 class TestUpdate : public QObject
@@ -97,6 +92,12 @@ private slots:
                              task.stopWait, task.receiveBlock, task.speedLimit}),
                  (std::array{4096, 5, 5000, 5000, 10000, 1000, 10240, 0}));
         QVERIFY(task.eventRoutine);
+
+        // A folder as the system gives it gets the system's separator: "C:\...\燧川脚本编辑器.exe" on Windows.
+        UpdateTask native = makeStartupUpdateTask();
+        applyUpdateValues(native, "http://127.0.0.1:8631", "C:\\游戏\\编辑器", {});
+        QCOMPARE(QString::fromStdString(native.localFile.value_or("")),
+                 QStringLiteral("C:\\游戏\\编辑器") + QDir::separator() + ProgramName);
     }
 
     void progressPercent_data()
@@ -136,7 +137,8 @@ private slots:
         QTemporaryDir served, local, marks;
         const QString marker = marks.filePath(QStringLiteral("ran"));
         QVERIFY(QDir(served.path()).mkpath(QStringLiteral("vxmr")));
-        QByteArray program = newProgram(marker);
+        QByteArray program = standInProgram(marker);
+        QVERIFY2(!program.isEmpty(), "the stand-in for the new program was not built");
         program += "# " + QByteArray(300 * 1024, 'x') + '\n'; // large enough for several connections
         QVERIFY(writeFile(served.filePath(QStringLiteral("vxmr/") + ProgramName), program));
         NginxServer nginx(served.path());
@@ -160,7 +162,7 @@ private slots:
         if (mayEnd) {
             QCOMPARE(steps, (QStringList{"guard", "end"}));
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
-            QTRY_COMPARE(readFile(marker).trimmed(), written.toUtf8());
+            QTRY_COMPARE(QDir::fromNativeSeparators(QString::fromUtf8(readFile(marker).trimmed())), written);
         } else {
             QCOMPARE(steps, QStringList{"guard"});
             QTest::qWait(300);
