@@ -2,6 +2,7 @@
 # Drives the real editor under Xvfb as a user would: pointer clicks at the controls' places, keys in the
 # dialogs, and the saved script compared byte for byte. Without a window manager the windows have no
 # frame, so a window's origin is its client area's (below the main window's menu bar).
+# With SUICHUAN_SCREENSHOTS set, a screenshot of the main window's screen goes to that folder.
 # Usage: editor_e2e.sh PATH-TO-suichuan-editor
 set -uo pipefail
 
@@ -106,6 +107,10 @@ menu_height=$((HEIGHT - 672)) # the client area is 612x672 below the menu bar
 
 step "keyword button #if, then save"
 click_at "$main" $((108 + 40)) $((menu_height + 516 + 16)) # 按钮8 at 108,516 80x32
+if [ -n "${SUICHUAN_SCREENSHOTS:-}" ] && command -v import >/dev/null; then
+  sleep 0.5
+  mkdir -p "$SUICHUAN_SCREENSHOTS" && import -window root "$SUICHUAN_SCREENSHOTS/linux-main.png"
+fi
 save_as "$main" "$work/scripts/keyword.txt"
 same_bytes "$work/scripts/keyword.txt" '\r\n#if'
 
