@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian 12's packages, what building and running the editor need; with --tests also
-# what the tests, the benchmarks and the package check need (servers the tests start themselves).
-# Run as root, or as a user who may use sudo.
+# what the tests, the benchmarks and the package check need (servers the tests start themselves);
+# with --windows what cross-building the Windows program needs, and with both Wine and what the
+# Windows tests need. Run as root, or as a user who may use sudo.
 set -euo pipefail
 
 packages=(
@@ -12,7 +13,15 @@ packages=(
   nginx-light
   xvfb xauth
 )
-if [ "${1:-}" = "--tests" ]; then
+tests=false windows=false
+for option in "$@"; do
+  case "$option" in
+    --tests) tests=true ;;
+    --windows) windows=true ;;
+    *) echo "unknown option: $option" >&2; exit 2 ;;
+  esac
+done
+if $tests; then
   packages+=(
     vsftpd
     xdotool x11-utils imagemagick
@@ -21,6 +30,12 @@ if [ "${1:-}" = "--tests" ]; then
     curl aria2
     debootstrap iproute2
   )
+fi
+if $windows; then
+  # The MinGW-w64 compilers (POSIX threads, as the Windows libraries were built with) and xz for their archive.
+  packages+=(g++-mingw-w64-x86-64-posix xz-utils)
+  # Wine's 64-bit loader (no wine32 needed), its own fonts and the TLS library its Schannel uses.
+  if $tests; then packages+=(wine wine64 fonts-wine libgnutls30); fi
 fi
 
 missing=()

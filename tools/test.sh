@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice: as built for users,
 # then with AddressSanitizer and UndefinedBehaviorSanitizer; the downloader's threads also run under
-# ThreadSanitizer.
+# ThreadSanitizer. Then the Windows program, cross-built and tested under Wine (tools/windows/test.sh);
+# SUICHUAN_SKIP_WINDOWS=1 leaves that out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh --tests
@@ -22,3 +23,7 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUICHUAN_TSAN=ON -DSUICHUAN_BENCHMARKS=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target test_downloader test_update
 (cd build-tsan && TSAN_OPTIONS="die_after_fork=0 halt_on_error=1" ctest --output-on-failure -R 'test_(downloader|update)$')
+
+if [ "${SUICHUAN_SKIP_WINDOWS:-}" != 1 ]; then
+  bash tools/windows/test.sh
+fi
