@@ -1,6 +1,5 @@
 #include "app/commandline.h"
 
-#include "core/site.h"
 #include "app/catalogueexport.h"
 #include "platform/console.h"
 
@@ -47,14 +46,17 @@ CommandLine parseCommandLine(const QCoreApplication &app)
         return {false, 0, {}};
     }
     if (parser.isSet(serverOption)) {
-        const Site site = Site::fromBaseAddress(parser.value(serverOption));
-        if (site.baseAddress.isEmpty()) {
+        const QString address = parser.value(serverOption);
+        const QString problem = baseAddressProblem(address);
+        if (!problem.isEmpty()) {
             writeText(StandardStream::Error,
-                      QStringLiteral("--server needs an http or https address with a host and no path: %1\n")
-                          .arg(parser.value(serverOption)));
+                      QStringLiteral("--server 的地址 %1 不能用：%2。\n"
+                                     "服务器地址只能有 http 或 https、主机名和端口，例如 http://www.example.com:8080\n")
+                          .arg(address, problem));
             return {false, 2, {}};
         }
-        setCurrentSite(site);
+        const Site site = Site::fromBaseAddress(address);
+        result.site = site;
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {

@@ -10,9 +10,8 @@
 #include "editor/scriptfileactions.h"
 #include "online/onlineupdatewindow.h"
 #include "online/progresswindow.h"
+#include "online/updatecompletion.h"
 #include "online/updatesession.h"
-#include "online/versioncheck.h"
-#include "platform/processlauncher.h"
 
 #include <QPointer>
 
@@ -26,6 +25,26 @@ bool mayEnd(const QPointer<MainWindow> &window)
 
 } // namespace
 
+UpdateCompletion &connectUpdateCompletion(MainWindow *window, UpdateSession &session)
+{
+    const QPointer<MainWindow> guarded(window);
+    return *new UpdateCompletion(session, {[guarded] { return mayEnd(guarded); }, [] { endProgram(0); }, {}},
+                                 &session);
+}
+
+OpenProgressWindow progressWindowOpener(MainWindow *window, UpdateSession &session, UpdateCompletion &completion)
+{
+    return [baseAddress = window->site().baseAddress, &session, &completion] {
+        openProgressWindow(session, baseAddress, completion);
+    };
+}
+
+void endAfterVersionCheck(MainWindow *window)
+{
+    if (mayEnd(window))
+        endProgram(0);
+}
+
 void openCategoriesFromLabels(MainWindow &window)
 {
     QObject::connect(&window, &MainWindow::categoryRequested, &window, [&window](int index) {
@@ -33,32 +52,24 @@ void openCategoriesFromLabels(MainWindow &window)
     });
 }
 
-VersionCheckHooks versionCheckHooks(MainWindow *window, UpdateSession &session)
+void connectMainWindow(MainWindow *window, UpdateSession &session, UpdateCompletion &completion)
 {
-    const QPointer<MainWindow> guarded(window);
-    return {
-        [&session] { openProgressWindow(session); },
-        [guarded] {
-            if (mayEnd(guarded))
-                endProgram(0);
-        },
-    };
-}
-
-void connectMainWindow(MainWindow *window, UpdateSession &session)
-{
-    const QPointer<MainWindow> guarded(window);
+    const Site &site = window->site();
     QObject::connect(window, &MainWindow::quitRequested, window, [window] { quitProgram(window); });
-    QObject::connect(window, &MainWindow::aboutRequested, window, [window] { openAboutWindow(window); });
-    QObject::connect(window, &MainWindow::authorRequested, window, [window] { openAuthorWindow(window); });
-    QObject::connect(window, &MainWindow::historyRequested, window, [window] { openHistoryWindow(window); });
-    openCategoriesFromLabels(*window);
-    QObject::connect(window, &MainWindow::onlineUpdateRequested, window, [window, &session] {
-        openOnlineUpdateWindow(versionCheckHooks(window, session));
+    QObject::connect(window, &MainWindow::aboutRequested, window, [window, host = site.host] {
+        openAboutWindow(window, host);
     });
-    session.setHooks({
-        [guarded] { return mayEnd(guarded); },
-        [] { endProgram(0); },
-        [](const QString &path, QString *error) { return launchProgram(path, error); },
+    QObject::connect(window, &MainWindow::authorRequested, window, [window, host = site.host] {
+        openAuthorWindow(window, host);
+    });
+    QObject::connect(window, &MainWindow::historyRequested, window, [window, domain = site.domain] {
+        openHistoryWindow(window, domain);
+    });
+    openCategoriesFromLabels(*window);
+    QObject::connect(window, &MainWindow::onlineUpdateRequested, window, [window, &session, &completion] {
+        const CheckOutcome outcome = openOnlineUpdateWindow(window->site().baseAddress,
+                                                            progressWindowOpener(window, session, completion));
+        if (outcome == CheckOutcome::ProgramEnds)
+            endAfterVersionCheck(window);
     });
 }

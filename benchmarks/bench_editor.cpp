@@ -118,7 +118,7 @@ std::unique_ptr<QPlainTextEdit> makeReferenceBox(const ScriptBox &like)
 
 std::unique_ptr<MainWindow> makeMainWindow()
 {
-    auto window = std::make_unique<MainWindow>();
+    auto window = std::make_unique<MainWindow>(defaultSite());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     return window;
@@ -159,7 +159,7 @@ int holdScript(const QString &how, const QString &path)
         {
             // A box set up like the script box (a shown box whose scroll bars come and go lays
             // out every line to learn the widest, which takes twice the memory).
-            const auto window = std::make_unique<MainWindow>();
+            const auto window = std::make_unique<MainWindow>(defaultSite());
             box = makeReferenceBox(*window->scriptBox());
         }
         box->setPlainText(gbk::decode(file.readAll()));

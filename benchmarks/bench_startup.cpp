@@ -4,10 +4,12 @@
 // widgets started in the same run.
 //
 // This program watches the X server as a second client: it sees every top-level window being
-// mapped, learns its title, and asks the DAMAGE extension to report the window's first drawing,
-// which is the first frame on screen. The welcome message is answered as a user would: the pointer
-// is moved over it and Enter is pressed (XTEST). The time the benchmark itself took to press Enter
-// is taken out of the editor's figure.
+// mapped, learns its title, and asks the DAMAGE extension to report the window's drawings. The X
+// server reports damage already when a window is mapped, before the program draws anything: the
+// first frame is the first damage after which the window's pixels are no longer all one colour. The
+// welcome message is answered as a user would: the pointer is moved over it and Enter is pressed
+// (XTEST). When it comes before the main window, the time the benchmark took to press Enter is
+// taken out of the editor's figure.
 //
 // Usage: bench_startup [runs]   (default 7; each run starts all four programs once, interleaved)
 
@@ -178,10 +180,12 @@ public:
                         welcome = XCB_NONE; // answered
                 } else if (type == m_damageEvent + XCB_DAMAGE_NOTIFY) {
                     const auto *damage = reinterpret_cast<xcb_damage_notify_event_t *>(event);
-                    if (damage->drawable == main && main) {
+                    // Emptied, so that the next drawing is reported too.
+                    xcb_damage_subtract(m_connection, damage->damage, XCB_NONE, XCB_NONE);
+                    if (damage->drawable == main && main && drawnOn(main)) {
                         run.mainFrameMs = msBetween(started, now);
                         run.ok = true;
-                    } else if (damage->drawable == welcome && welcome && run.welcomeFrameMs == 0) {
+                    } else if (damage->drawable == welcome && welcome && run.welcomeFrameMs == 0 && drawnOn(welcome)) {
                         run.welcomeFrameMs = msBetween(started, now);
                         welcomeFramed = now;
                         answer(welcome);
@@ -198,7 +202,8 @@ public:
         }
         if (!run.ok && run.failure.isEmpty())
             run.failure = QStringLiteral("no main window within 30 s");
-        if (run.welcomeFrameMs > 0)
+        // Only an answer given before the main window's first frame delayed it.
+        if (run.welcomeFrameMs > 0 && run.welcomeFrameMs < run.mainFrameMs)
             run.answerMs = msBetween(welcomeFramed, lastAnswer);
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
@@ -263,6 +268,25 @@ private:
                 return title;
         }
         return {};
+    }
+
+    // Whether the program has drawn on `window`: a mapped window that nothing drew on is one colour.
+    bool drawnOn(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        if (!geometry)
+            return false;
+        const uint16_t width = geometry->width, height = geometry->height;
+        free(geometry);
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            m_connection, xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u), nullptr);
+        if (!image)
+            return false;
+        const auto *pixels = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image));
+        const int count = xcb_get_image_data_length(image) / 4;
+        const bool drawn = std::any_of(pixels, pixels + count, [first = pixels[0]](uint32_t p) { return p != first; });
+        free(image);
+        return drawn;
     }
 
     void watchDrawing(xcb_window_t window)
@@ -362,7 +386,9 @@ int main(int argc, char *argv[])
     std::printf("Xvfb %s, %d runs each, medians; \"own\" = main window's first frame minus the time the\n"
                 "benchmark took to answer the welcome message\n",
                 screen.display().constData(), runs);
+    // Medians, and the fastest runs: on a busy machine the fastest run is the one least disturbed.
     double bareMs = 0;
+    double bareFastest = 0;
     for (const Case &c : cases) {
         std::vector<double> main, own, welcome, answer;
         for (const Run &r : c.runs) {
@@ -377,13 +403,17 @@ int main(int argc, char *argv[])
             std::printf("%-30s no successful run\n", c.name);
             continue;
         }
+        const double fastest = *std::min_element(own.begin(), own.end());
         if (c.mainTitlePrefix == kBareTitle) {
             bareMs = median(own);
-            std::printf("%-30s main window %7.1f ms\n", c.name, bareMs);
+            bareFastest = fastest;
+            std::printf("%-30s main window %7.1f ms (fastest %.1f)\n", c.name, bareMs, fastest);
             continue;
         }
-        std::printf("%-30s welcome %7.1f ms   main window %7.1f ms   own %7.1f ms = %.2fx bare   (answer %.1f ms)\n",
-                    c.name, median(welcome), median(main), median(own), median(own) / bareMs, median(answer));
+        std::printf("%-30s welcome %7.1f ms   main window %7.1f ms   own %7.1f ms = %.2fx bare   (answer %.1f ms)\n"
+                    "%-30s fastest own %7.1f ms = %.2fx the fastest bare\n",
+                    c.name, median(welcome), median(main), median(own), median(own) / bareMs, median(answer), "",
+                    fastest, fastest / bareFastest);
     }
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "editor/aboutwindow.h"
 
-#include "core/site.h"
 #include "editor/hyperlinkbox.h"
 #include "core/modalwindow.h"
 
@@ -17,13 +16,12 @@ QString aboutText(const QString &siteHost)
 
 } // namespace
 
-void openAboutWindow(QWidget *mainWindow)
+void openAboutWindow(QWidget *mainWindow, const QString &siteHost)
 {
     auto *window = new QDialog(mainWindow);
     prepareModalWindow(*window, QStringLiteral("关于本软件"), {380, 250});
-    const QString host = currentSite().host;
 
-    auto *label = new QLabel(aboutText(host), window);
+    auto *label = new QLabel(aboutText(siteHost), window);
     label->setObjectName(QStringLiteral("标签1"));
     label->setGeometry(8, 14, 296, 184);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -36,7 +34,7 @@ void openAboutWindow(QWidget *mainWindow)
     link->setGeometry(16, 139, 104, 32);
     link->setText(QStringLiteral("访问官方网站"));
     link->setLinkKind(HyperlinkBox::WebAddress);
-    link->setWebAddress(host);
+    link->setWebAddress(siteHost);
     link->setNormalColour(QColor(255, 0, 0));
     link->setAutoFillBackground(true);
     QPalette black = link->palette();

@@ -1,6 +1,5 @@
 #include "editor/authorwindow.h"
 
-#include "core/site.h"
 #include "core/modalwindow.h"
 #include "platform/fonts.h"
 
@@ -20,12 +19,12 @@ constexpr QSize BUTTON_PICTURE_SIZE{30, 23};
 
 } // namespace
 
-void openAuthorWindow(QWidget *mainWindow)
+void openAuthorWindow(QWidget *mainWindow, const QString &siteHost)
 {
     auto *window = new QDialog(mainWindow);
     prepareModalWindow(*window, QStringLiteral("关于作者信息"), {306, 170});
 
-    auto *label = new QLabel(authorText(currentSite().host), window);
+    auto *label = new QLabel(authorText(siteHost), window);
     label->setObjectName(QStringLiteral("标签1"));
     label->setGeometry(32, 16, 216, 80);
     label->setAlignment(Qt::AlignCenter);

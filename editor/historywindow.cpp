@@ -1,13 +1,12 @@
 #include "editor/historywindow.h"
 
-#include "core/site.h"
 #include "editor/historytext.h"
 #include "core/modalwindow.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>
 
-void openHistoryWindow(QWidget *mainWindow)
+void openHistoryWindow(QWidget *mainWindow, const QString &siteDomain)
 {
     auto *window = new QDialog(mainWindow);
     prepareModalWindow(*window, QStringLiteral("更新版本历史"), {330, 194});
@@ -24,7 +23,7 @@ void openHistoryWindow(QWidget *mainWindow)
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     paintRedOnBlack(*box);
-    box->setPlainText(updateHistoryText(currentSite().domain));
+    box->setPlainText(updateHistoryText(siteDomain));
 
     runModalWindow(window);
 }

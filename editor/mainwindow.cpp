@@ -1,23 +1,23 @@
 #include "editor/mainwindow.h"
 
+#include "core/captionfit.h"
 #include "core/scripttarget.h"
 #include "core/site.h"
 #include "core/version.h"
-#include "app/skin.h"
 #include "editor/clockdisplay.h"
 #include "editor/hyperlinkbox.h"
 #include "editor/keywordbuttons.h"
 #include "editor/mainwindowlayout.h"
 #include "core/messagebox.h"
 #include "editor/noticeticker.h"
+#include "editor/rawpicture.h"
 #include "core/presslabel.h"
 #include "editor/scriptbox.h"
 #include "editor/scriptfileactions.h"
 #include "core/tabletext.h"
 #include "platform/fonts.h"
-#include "online/servertext.h"
-#include "online/versioncheck.h"
 #include "platform/shell.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -26,7 +26,8 @@
 
 namespace {
 
-const QString kRed = QStringLiteral("color: rgb(255, 0, 0);");
+// Labels and group-box captions are red, RGB(255, 0, 0): one sheet for the whole client area.
+const QString kRedCaptions = QStringLiteral("QLabel, QGroupBox { color: rgb(255, 0, 0); }");
 
 // Text boxes sit on the button-face colour.
 void paintOnButtonFace(QWidget *box, const QColor &text)
@@ -54,20 +55,21 @@ private:
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(Site site, QWidget *parent) : QMainWindow(parent), m_site(std::move(site))
 {
-    setWindowTitle(QStringLiteral("燧川脚本编辑器 %1版  官方网站:%2提供下载").arg(QLatin1StringView(CURRENT_VERSION), currentSite().host));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/suichuan-32.png")));
+    setWindowTitle(QStringLiteral("燧川脚本编辑器 %1版  官方网站:%2提供下载").arg(QLatin1StringView(CURRENT_VERSION), m_site.host));
+    setWindowIcon(QIcon(QPixmap::fromImage(rawPicture(QStringLiteral(":/icons/suichuan-32.pam")))));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *client = new QWidget(this);
-    client->setFixedSize(kMainWindowClientWidth, kMainWindowClientHeight);
+    client->setStyleSheet(kRedCaptions);
     setCentralWidget(client);
     createControls(client);
     createMenus();
-    setFixedSize(kMainWindowClientWidth, kMainWindowClientHeight + menuBar()->sizeHint().height());
+    // The outer size is the layout's; the frame is measured again when the window is shown.
+    keepOuterSizeCentred(this, kMainWindowOuterSize);
 }
 
 void MainWindow::createMenus()
@@ -89,16 +91,14 @@ void MainWindow::createControls(QWidget *client)
     auto *categoryGroup = new QGroupBox(fromTable(kCategoryGroup.caption), client);
     categoryGroup->setObjectName(fromTable(kCategoryGroup.name));
     categoryGroup->setGeometry(kCategoryGroup.place);
-    categoryGroup->setStyleSheet(QStringLiteral("QGroupBox { %1 }").arg(kRed));
     auto *keywordGroup = new QGroupBox(fromTable(kKeywordGroup.caption), client);
     keywordGroup->setObjectName(fromTable(kKeywordGroup.name));
     keywordGroup->setGeometry(kKeywordGroup.place);
-    keywordGroup->setStyleSheet(categoryGroup->styleSheet());
 
     auto *banner = new PressLabel(client);
     banner->setObjectName(QStringLiteral("图片框1"));
     banner->setGeometry(kBannerPlace);
-    banner->setPixmap(QPixmap(QStringLiteral(":/images/banner.png")));
+    banner->setPixmap(QPixmap::fromImage(rawPicture(QStringLiteral(":/images/banner.ppm"))));
     connect(banner, &PressLabel::pressed, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton)
             showSite();
@@ -120,17 +120,16 @@ void MainWindow::createControls(QWidget *client)
     m_explanationBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_explanationBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_explanationBox->setFont(layoutFont("宋体", 14));
-    m_explanationBox->hideSelectionWithoutFocus();
     paintOnButtonFace(m_explanationBox, QColor(255, 0, 0));
+    m_explanationBox->hideSelectionWithoutFocus();
 
-    m_fileActions = new ScriptFileActions(this, m_scriptBox, m_explanationBox);
+    m_fileActions = new ScriptFileActions(this, m_scriptBox, m_explanationBox, m_site.domain);
     m_scriptTarget = new BoxesTarget(this, m_scriptBox, m_explanationBox);
 
     for (const LabelLayout &row : kMainWindowLabels) {
         auto *label = new PressLabel(captionText(row.text), client);
         label->setObjectName(fromTable(row.name));
         label->setGeometry(row.place);
-        label->setStyleSheet(kRed);
         if (row.fontPixelSize)
             label->setFont(layoutFont("宋体", row.fontPixelSize));
         if (row.acts) {
@@ -138,6 +137,7 @@ void MainWindow::createControls(QWidget *client)
             label->setLineWidth(1);
             label->setAlignment(Qt::AlignCenter);
         }
+        fitCaption(label);
     }
     connect(label(u"标签6"), &PressLabel::pressed, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton || button == Qt::RightButton)
@@ -172,22 +172,17 @@ PressLabel *MainWindow::label(QStringView name) const
     return centralWidget()->findChild<PressLabel *>(name.toString());
 }
 
-bool MainWindow::onMainWindowCreated(const VersionCheckHooks &hooks, std::future<StartupTexts> serverTexts)
+void MainWindow::startNoticeTicker(const QString &notice) { m_ticker->startNoticeTicker(notice, m_site.baseAddress); }
+
+void MainWindow::showWelcomeMessage()
 {
-    applySkin(SKIN_IN_USE);
-    const StartupTexts texts = serverTexts.get();
-    if (runStartupVersionCheck(label(u"标签4"), texts.version, hooks) == CheckOutcome::ProgramEnds)
-        return false;
-    m_ticker->startNoticeTicker(texts.notice.text);
-    const Site &site = currentSite();
-    showMessage(QStringLiteral("欢迎使用本软件  官方网站:%1\r\n欢迎来到%2下载1").arg(site.host, site.domain));
-    return true;
+    showMessage(QStringLiteral("欢迎使用本软件  官方网站:%1\r\n欢迎来到%2下载1").arg(m_site.host, m_site.domain));
 }
 
 void MainWindow::showSite()
 {
-    showMessage(QStringLiteral("官方网站:") + currentSite().host);
-    openAddress(QUrl(currentSite().baseAddress + u'/'));
+    showMessage(QStringLiteral("官方网站:") + m_site.host);
+    openAddress(QUrl(m_site.baseAddress + u'/'));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -3,16 +3,14 @@
 // category windows, the keyword buttons and the menu bar. Each behaviour lives in a collaborator;
 // this class lays the window out and wires it.
 
-#include <QMainWindow>
+#include "core/site.h"
 
-#include <future>
+#include <QMainWindow>
 
 class ClockDisplay;
 class HyperlinkBox;
 class LowerCaseBox;
 class NoticeTicker;
-struct StartupTexts;
-struct VersionCheckHooks;
 class PressLabel;
 class ScriptBox;
 class ScriptFileActions;
@@ -22,15 +20,15 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // `site` names the window's web site in its title, its messages and the banner's link.
+    explicit MainWindow(Site site, QWidget *parent = nullptr);
 
-    // The "created" step, run once before the window is first shown: skin, version check, notice
-    // ticker, then the welcome message. `serverTexts` is the fetch of the version and notice texts,
-    // started before the window was built so that the two overlap. False when the version check
-    // ended the program.
-    bool onMainWindowCreated(const VersionCheckHooks &hooks, std::future<StartupTexts> serverTexts);
-
+    // The notice ticker starts with `notice`, linked to the site.
+    void startNoticeTicker(const QString &notice);
+    // "欢迎使用本软件 ...": OK alone; returns when the user has closed it.
+    void showWelcomeMessage();
     void showSite();
+    const Site &site() const { return m_site; }
 
     ScriptBox *scriptBox() const { return m_scriptBox; }
     LowerCaseBox *explanationBox() const { return m_explanationBox; }
@@ -57,6 +55,7 @@ private:
     void createMenus();
     void createControls(QWidget *client);
 
+    const Site m_site;
     ScriptBox *m_scriptBox = nullptr;
     LowerCaseBox *m_explanationBox = nullptr;
     ScriptFileActions *m_fileActions = nullptr;

@@ -1,6 +1,5 @@
 #include "editor/noticeticker.h"
 
-#include "core/site.h"
 #include "editor/hyperlinkbox.h"
 
 #include <QTimer>
@@ -12,11 +11,11 @@ NoticeTicker::NoticeTicker(HyperlinkBox *box, QWidget *window)
     connect(m_timer, &QTimer::timeout, this, &NoticeTicker::onTickerTimer);
 }
 
-void NoticeTicker::startNoticeTicker(const QString &notice)
+void NoticeTicker::startNoticeTicker(const QString &notice, const QString &siteAddress)
 {
     m_box->setLinkKind(5); // any kind above 1 is a web address
     m_box->setText(notice);
-    m_box->setWebAddress(currentSite().baseAddress);
+    m_box->setWebAddress(siteAddress);
     m_timer->start(kTickerPeriodMs);
 }
 

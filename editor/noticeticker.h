@@ -18,9 +18,9 @@ public:
     // jump-back point. The ticker is a child of the window; its timer 时钟1 is a child of this object.
     NoticeTicker(HyperlinkBox *box, QWidget *window);
 
-    // Makes the box a web link to the site, shows `notice` (the base address shows when it is
+    // Makes the box a web link to `siteAddress`, shows `notice` (the address shows when it is
     // empty) and starts 时钟1.
-    void startNoticeTicker(const QString &notice);
+    void startNoticeTicker(const QString &notice, const QString &siteAddress);
     void onTickerTimer();
 
     QTimer *timer() const { return m_timer; }

@@ -1,15 +1,15 @@
 #include "editor/scriptbox.h"
 
+#include "editor/scriptpiece.h"
 #include "platform/gbkcodec.h"
+
+#include <QPlainTextDocumentLayout>
 
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 
 namespace {
-
-// A block's user state holds the line end that follows it. Blocks start with -1, which is "\r\n".
-enum LineEnd : int { CrLf = -1, Lf = 1, Cr = 2 };
 
 QStringView lineEndText(int state)
 {
@@ -27,7 +27,12 @@ QStringView lineEndText(int state)
 
 ScriptBox::ScriptBox(QWidget *parent) : LowerCaseBox(parent)
 {
-    connect(document(), &QTextDocument::contentsChange, this, &ScriptBox::keepLineEndsAcrossEdit);
+    watchLineEnds(document());
+}
+
+void ScriptBox::watchLineEnds(QTextDocument *doc)
+{
+    connect(doc, &QTextDocument::contentsChange, this, &ScriptBox::keepLineEndsAcrossEdit);
 }
 
 // When an edit splits a block, Qt leaves the old block's state on the first part, though the old
@@ -71,35 +76,80 @@ QString ScriptBox::scriptText() const
 
 void ScriptBox::setScriptText(QString text)
 {
-    gbk::lowerAscii(text);
     // Note the lines whose end is not "\r\n" before the widget turns every line end into a block.
-    std::vector<std::pair<int, LineEnd>> otherEnds;
-    int line = 0;
-    const qsizetype n = text.size();
-    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (s[i] == u'\r') {
-            if (i + 1 < n && s[i + 1] == u'\n')
-                ++i;
-            else
-                otherEnds.emplace_back(line, Cr);
-            ++line;
-        } else if (s[i] == u'\n') {
-            otherEnds.emplace_back(line, Lf);
-            ++line;
-        }
-    }
-    setPlainText(text);
-    QTextDocument *doc = document();
-    QTextBlock block = doc->begin();
+    const ScriptPiece piece = scriptPieceOf(std::move(text));
+    setPlainText(piece.text);
+    applyLineEnds(document()->begin(), piece);
+}
+
+// `first` is the block that holds the piece's first line.
+void ScriptBox::applyLineEnds(QTextBlock first, const ScriptPiece &piece)
+{
+    QTextBlock block = first;
     int blockNumber = 0;
-    for (const auto &[lineNumber, end] : otherEnds) {
+    for (const auto &[lineNumber, end] : piece.otherEnds) {
         while (blockNumber < lineNumber && block.isValid()) {
             block = block.next();
             ++blockNumber;
         }
         block.setUserState(end);
     }
+}
+
+// QPlainTextEdit::setDocument lays out every block of the document it is given (a text layout
+// each, for good), so the new document is given to the box while it is still empty and grows there;
+// the old one waits aside, owned by the box, until the replacement ends.
+void ScriptBox::beginReplacement()
+{
+    QTextDocument *old = document();
+    old->setParent(this); // setDocument deletes a document that the widget's own control owns
+    m_replaced = old;
+    m_replacedCaret = textCursor();
+    m_replacedScroll = {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+    auto *fresh = new QTextDocument(this);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    fresh->setDefaultFont(font());
+    fresh->setUndoRedoEnabled(false);
+    setDocument(fresh);
+    fresh->documentLayout()->setPaintDevice(viewport());
+}
+
+void ScriptBox::appendToReplacement(const ScriptPiece &piece)
+{
+    QTextDocument *doc = document();
+    const QTextBlock first = doc->lastBlock();
+    QTextCursor end(doc);
+    end.movePosition(QTextCursor::End);
+    end.insertText(piece.text);
+    applyLineEnds(first, piece);
+}
+
+void ScriptBox::finishReplacement()
+{
+    if (!m_replaced)
+        return;
+    m_replacedCaret = {};
+    delete m_replaced.data();
+    QTextDocument *doc = document();
+    doc->setUndoRedoEnabled(true);
+    watchLineEnds(doc);
+    setTextCursor(QTextCursor(doc));
+}
+
+void ScriptBox::abandonReplacement()
+{
+    if (!m_replaced)
+        return;
+    QTextDocument *unfinished = document();
+    QTextDocument *old = m_replaced;
+    m_replaced = nullptr;
+    old->setDefaultFont(font()); // in case the font changed meanwhile
+    setDocument(old);
+    old->documentLayout()->setPaintDevice(viewport());
+    setTextCursor(std::exchange(m_replacedCaret, {}));
+    horizontalScrollBar()->setValue(m_replacedScroll.x());
+    verticalScrollBar()->setValue(m_replacedScroll.y());
+    delete unfinished;
 }
 
 void ScriptBox::appendKeywordLine(QStringView keyword)

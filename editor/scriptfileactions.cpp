@@ -1,8 +1,8 @@
 #include "editor/scriptfileactions.h"
 
-#include "core/site.h"
 #include "core/messagebox.h"
 #include "editor/scriptbox.h"
+#include "editor/scriptloader.h"
 #include "platform/filestore.h"
 #include "platform/gbkcodec.h"
 
@@ -36,8 +36,10 @@ QString askForPath(QWidget *parent, QFileDialog::AcceptMode mode, const QString 
 
 } // namespace
 
-ScriptFileActions::ScriptFileActions(QWidget *window, ScriptBox *scriptBox, LowerCaseBox *explanationBox)
-    : QObject(window), m_window(window), m_scriptBox(scriptBox), m_explanationBox(explanationBox)
+ScriptFileActions::ScriptFileActions(QWidget *window, ScriptBox *scriptBox, LowerCaseBox *explanationBox,
+                                     QString siteDomain)
+    : QObject(window), m_window(window), m_scriptBox(scriptBox), m_explanationBox(explanationBox),
+      m_siteDomain(std::move(siteDomain))
 {
 }
 
@@ -52,20 +54,21 @@ void ScriptFileActions::openScript()
 
 bool ScriptFileActions::openScriptFile(const QString &path)
 {
-    const FileReadResult file = readUpToFirstZero(path);
-    if (!file.ok) {
+    const ScriptLoad load = loadScriptFile(path, *m_scriptBox, m_window);
+    if (load.outcome == ScriptLoad::Outcome::Cancelled)
+        return false;
+    if (load.outcome == ScriptLoad::Outcome::Failed) {
         showMessage(QStringLiteral("无法打开文件：\r\n%1\r\n原因：%2\r\n脚本框中的内容没有改变。")
-                        .arg(QDir::toNativeSeparators(path), file.error),
+                        .arg(QDir::toNativeSeparators(path), load.error),
                     kDefaultMessageTitle, QMessageBox::Warning);
         return false;
     }
-    m_scriptBox->setScriptText(gbk::decode(file.bytes, gbk::Case::LowerAscii));
     m_scriptBox->document()->setModified(false);
-    if (file.cutAtZero) {
+    if (load.cutAtZero) {
         showMessage(QStringLiteral("文件 %1 的第 %2 个字节是零字节，只读入了它前面的内容。\r\n"
                                    "如果保存到这个文件，零字节后面的内容将会丢失。")
                         .arg(QDir::toNativeSeparators(path))
-                        .arg(file.bytes.size() + 1),
+                        .arg(load.bytesRead + 1),
                     kDefaultMessageTitle, QMessageBox::Warning);
     }
     return true;
@@ -107,7 +110,7 @@ void ScriptFileActions::clearScript()
     m_explanationBox->setBoxText(QString());
     m_scriptBox->document()->setModified(false);
     showMessage(QStringLiteral("内容已经清空"));
-    m_explanationBox->setBoxText(QStringLiteral("欢迎使用本燧川脚本编辑器\r\n") + currentSite().domain);
+    m_explanationBox->setBoxText(QStringLiteral("欢迎使用本燧川脚本编辑器\r\n") + m_siteDomain);
 }
 
 bool ScriptFileActions::hasUnsavedChanges() const

@@ -13,7 +13,8 @@ class ScriptFileActions : public QObject
 {
     Q_OBJECT
 public:
-    ScriptFileActions(QWidget *window, ScriptBox *scriptBox, LowerCaseBox *explanationBox);
+    // `siteDomain` completes the greeting shown after clearing.
+    ScriptFileActions(QWidget *window, ScriptBox *scriptBox, LowerCaseBox *explanationBox, QString siteDomain);
 
     void openScript();
     bool saveScript(); // true when the script was written
@@ -32,6 +33,7 @@ private:
     QWidget *m_window;
     ScriptBox *m_scriptBox;
     LowerCaseBox *m_explanationBox;
+    QString m_siteDomain;
     // Each dialog opens with the path last confirmed in it.
     QString m_lastOpenPath;
     QString m_lastSavePath;

@@ -34,11 +34,12 @@ OnlineUpdateWindow::OnlineUpdateWindow()
 }
 
 
-CheckOutcome openOnlineUpdateWindow(const VersionCheckHooks &hooks)
+CheckOutcome openOnlineUpdateWindow(const QString &baseAddress, const OpenProgressWindow &openProgressWindow)
 {
     OnlineUpdateWindow window;
-    const ServerText version = fetchServerText(QString::fromLatin1(kVersionTextPath));
-    if (runOnlineVersionCheck(window.versionLabel(), version, hooks) == CheckOutcome::ProgramEnds)
+    const ServerText version = fetchServerText(baseAddress, QLatin1StringView(kVersionTextPath));
+    if (runOnlineVersionCheck(window.versionLabel(), version, baseAddress, openProgressWindow)
+        == CheckOutcome::ProgramEnds)
         return CheckOutcome::ProgramEnds;
     window.exec();
     return CheckOutcome::Continue;

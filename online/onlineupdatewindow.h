@@ -19,6 +19,6 @@ private:
     QLabel *m_versionLabel = nullptr;
 };
 
-// Builds the window, runs runOnlineVersionCheck on a fresh fetch and, unless that ended the program,
-// shows the window modally until the user closes it.
-CheckOutcome openOnlineUpdateWindow(const VersionCheckHooks &hooks);
+// Builds the window, runs runOnlineVersionCheck on a fresh fetch from `baseAddress` and, unless the
+// user chose to end the program, shows the window modally until the user closes it.
+CheckOutcome openOnlineUpdateWindow(const QString &baseAddress, const OpenProgressWindow &openProgressWindow);

@@ -1,9 +1,9 @@
 #include "online/progresswindow.h"
 
-#include "core/site.h"
 #include "core/modalwindow.h"
-#include "online/updatewindowicon.h"
+#include "online/updatecompletion.h"
 #include "online/updateprogress.h"
+#include "online/updatewindowicon.h"
 #include "online/updatesession.h"
 
 #include <QApplication>
@@ -24,8 +24,9 @@ constexpr Layout windowLayout;
 
 } // namespace
 
-ProgressWindow::ProgressWindow(UpdateSession &session, QWidget *parent)
-    : QDialog(parent), m_session(session), m_bar(new QProgressBar(this)), m_cancel(new QPushButton(this)), m_timer(new QTimer(this))
+ProgressWindow::ProgressWindow(UpdateSession &session, QString baseAddress, const UpdateCompletion &completion,
+                               QWidget *parent)
+    : QDialog(parent), m_session(session), m_baseAddress(std::move(baseAddress)), m_bar(new QProgressBar(this)), m_cancel(new QPushButton(this)), m_timer(new QTimer(this))
 {
     prepareModalWindow(*this, QStringLiteral("自动更新"), windowLayout.window);
     setWindowIcon(updateWindowIcon());
@@ -46,7 +47,7 @@ ProgressWindow::ProgressWindow(UpdateSession &session, QWidget *parent)
     connect(m_timer, &QTimer::timeout, this, &ProgressWindow::onProgressTimer);
     m_timer->start();
 
-    connect(&m_session, &UpdateSession::downloadEnded, this, [this](bool complete) {
+    connect(&completion, &UpdateCompletion::settled, this, [this](bool complete) {
         if (complete)
             m_bar->setValue(100);
         accept();
@@ -59,12 +60,18 @@ void ProgressWindow::startUpdateDownload()
     UpdateTask &task = m_session.task();
     // The folder where the program works, as the system writes it (C:\... on Windows).
     const std::string folder = QDir::toNativeSeparators(QDir::currentPath()).toStdString();
-    applyUpdateValues(task, currentSite().baseAddress.toStdString(), folder, m_session.eventRoutine());
+    applyUpdateValues(task, m_baseAddress.toStdString(), folder, m_session.eventRoutine());
     m_session.handle().add(task); // a busy handle refuses: the bar then shows the running task
 }
 
 void ProgressWindow::onProgressTimer()
 {
+    // Once the task has left the handle the bar keeps what it showed, or shows the whole file arrived.
+    if (!m_session.handle().holdsTask()) {
+        if (m_session.downloadComplete())
+            m_bar->setValue(100);
+        return;
+    }
     m_bar->setValue(progressPercent(double(m_session.handle().doneLength()), m_session.totalSize()));
 }
 
@@ -75,8 +82,8 @@ void ProgressWindow::cancelUpdate()
     reject();
 }
 
-void openProgressWindow(UpdateSession &session)
+void openProgressWindow(UpdateSession &session, const QString &baseAddress, const UpdateCompletion &completion)
 {
-    ProgressWindow window(session);
+    ProgressWindow window(session, baseAddress, completion);
     window.exec();
 }

@@ -1,14 +1,7 @@
 #include "online/servertext.h"
 
-#include "core/site.h"
 #include "online/version.h"
 #include "platform/gbkcodec.h"
-
-namespace {
-
-QString addressOf(const QString &path) { return currentSite().baseAddress + path; }
-
-} // namespace
 
 ServerText serverTextFrom(const http::Response &response)
 {
@@ -28,13 +21,14 @@ ServerText serverTextFrom(const http::Response &response)
     return result;
 }
 
-ServerText fetchServerText(const QString &path) { return serverTextFrom(http::get(addressOf(path))); }
-
-ServerText fetchNoticeText() { return fetchServerText(QString::fromLatin1(kNoticeTextPath)); }
-
-StartupTexts fetchStartupTexts()
+ServerText fetchServerText(const QString &baseAddress, const QString &path)
 {
-    const std::vector<http::Response> answers = http::getAll(
-        {addressOf(QString::fromLatin1(kVersionTextPath)), addressOf(QString::fromLatin1(kNoticeTextPath))});
+    return serverTextFrom(http::get(baseAddress + path));
+}
+
+StartupTexts fetchStartupTexts(const QString &baseAddress)
+{
+    const std::vector<http::Response> answers = http::getAll({baseAddress + QLatin1StringView(kVersionTextPath),
+                                                              baseAddress + QLatin1StringView(kNoticeTextPath)});
     return {serverTextFrom(answers[0]), serverTextFrom(answers[1])};
 }

@@ -18,10 +18,9 @@ struct ServerText {
     bool ok() const { return failure == http::Failure::None; }
 };
 
-// GET of the base address followed by `path`. A failed read (no connection, time-out, an error
-// status, an oversized body) or a body with no text before its first zero byte gives the empty text.
-ServerText fetchServerText(const QString &path);
-ServerText fetchNoticeText();
+// GET of `baseAddress` followed by `path`. A failed read (no connection, time-out, an error status,
+// an oversized body) or a body with no text before its first zero byte gives the empty text.
+ServerText fetchServerText(const QString &baseAddress, const QString &path);
 
 // Both texts the start-up needs, read at the same time: a server that never answers costs one
 // time-out, not two.
@@ -29,7 +28,7 @@ struct StartupTexts {
     ServerText version;
     ServerText notice;
 };
-StartupTexts fetchStartupTexts();
+StartupTexts fetchStartupTexts(const QString &baseAddress);
 
 // Turns a server response into its text (exposed for the start-up and the tests).
 ServerText serverTextFrom(const http::Response &response);

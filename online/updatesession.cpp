@@ -1,8 +1,7 @@
 #include "online/updatesession.h"
 
-#include "platform/processlauncher.h"
+#include "core/version.h"
 
-#include <QMessageBox>
 #include <QMetaObject>
 
 #include <atomic>
@@ -13,26 +12,33 @@ struct UpdateSession::Shared {
     std::mutex mutex;
     UpdateSession *session = nullptr; // none once the program is ending
     std::atomic<double> totalSize{0.0};
+    std::atomic<bool> complete{false};
 };
+
+namespace {
+
+DownloaderOptions updateDownloads(std::string publicKey)
+{
+    DownloaderOptions options;
+    options.publicKey = std::move(publicKey);
+    options.userAgent = std::string("suichuan-editor/") + VERSION_NUMBER;
+    return options;
+}
+
+} // namespace
 
 UpdateSession::UpdateSession(std::string publicKey, QObject *parent)
     : QObject(parent), m_shared(std::make_shared<Shared>()), m_task(makeStartupUpdateTask()),
-      m_handle(std::move(publicKey))
+      m_handle(updateDownloads(std::move(publicKey)))
 {
     m_shared->session = this;
-    m_hooks.startProgram = launchProgram;
 }
 
 UpdateSession::~UpdateSession() { exitCleanup(); }
 
 double UpdateSession::totalSize() const { return m_shared->totalSize.load(); }
 
-void UpdateSession::setHooks(UpdateHooks hooks)
-{
-    if (!hooks.startProgram)
-        hooks.startProgram = launchProgram;
-    m_hooks = std::move(hooks);
-}
+bool UpdateSession::downloadComplete() const { return m_shared->complete.load(); }
 
 EventRoutine UpdateSession::eventRoutine() const
 {
@@ -43,17 +49,19 @@ EventRoutine UpdateSession::eventRoutine() const
         }
         if (event.number != download::TaskEnded || event.outcome == DownloadOutcome::Stopped)
             return 0; // a stopped task (the cancel button, the exit clean-up) ends in silence
+        shared->complete.store(event.outcome == DownloadOutcome::Complete);
         std::lock_guard lock(shared->mutex);
         UpdateSession *session = shared->session;
         if (!session)
             return 0;
-        // Message boxes belong on the GUI thread: hand the step over and return at once.
+        // Reported on the GUI thread, where the messages belong; the task's thread returns at once.
         const QString path = QString::fromStdString(event.path);
         if (event.outcome == DownloadOutcome::Complete)
-            QMetaObject::invokeMethod(session, [session, path] { session->complete(path); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(session, [session, path] { emit session->downloadCompleted(path); },
+                                      Qt::QueuedConnection);
         else
-            QMetaObject::invokeMethod(session, [session, reason = QString::fromStdString(event.reason)] {
-                session->reportFailure(reason);
+            QMetaObject::invokeMethod(session, [session, failure = event.failure, detail = QString::fromStdString(event.reason)] {
+                emit session->downloadFailed(failure, detail);
             }, Qt::QueuedConnection);
         return 0;
     };
@@ -66,35 +74,4 @@ void UpdateSession::exitCleanup()
         m_shared->session = nullptr;
     }
     m_handle.destroy();
-}
-
-void UpdateSession::complete(const QString &path)
-{
-    QMessageBox box(QMessageBox::Information, QString::fromUtf16(updatetext::CompletionTitle),
-                    QString::fromUtf16(updatetext::Completion), QMessageBox::Ok);
-    box.exec();
-    const bool mayEnd = !m_hooks.mayEndProgram || m_hooks.mayEndProgram();
-    if (!mayEnd) {
-        emit downloadEnded(true);
-        return;
-    }
-    QString error;
-    if (!m_hooks.startProgram(path, &error)) {
-        QMessageBox failed(QMessageBox::Warning, QString::fromUtf16(updatetext::FailureTitle),
-                           QString::fromUtf16(updatetext::StartFailure).arg(path, error), QMessageBox::Ok);
-        failed.exec();
-        emit downloadEnded(true);
-        return;
-    }
-    emit downloadEnded(true);
-    if (m_hooks.endProgram)
-        m_hooks.endProgram();
-}
-
-void UpdateSession::reportFailure(const QString &reason)
-{
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf16(updatetext::FailureTitle),
-                    QString::fromUtf16(updatetext::Failure).arg(reason), QMessageBox::Ok);
-    box.exec();
-    emit downloadEnded(false);
 }

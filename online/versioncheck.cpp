@@ -1,6 +1,5 @@
 #include "online/versioncheck.h"
 
-#include "core/site.h"
 #include "core/messagebox.h"
 #include "online/updateprompt.h"
 #include "online/version.h"
@@ -20,16 +19,13 @@ struct CheckKind {
 constexpr CheckKind kStartupCheck{CURRENT_VERSION, true, false};
 constexpr CheckKind kOnlineCheck{UPDATE_WINDOW_VERSION, false, true};
 
-CheckOutcome endProgram(const VersionCheckHooks &hooks)
+CheckOutcome runCheck(const CheckKind &kind, QLabel *label, const ServerText &version, const QString &baseAddress,
+                      const OpenProgressWindow &openProgressWindow)
 {
-    if (hooks.endProgram)
-        hooks.endProgram();
-    return CheckOutcome::ProgramEnds;
-}
-
-CheckOutcome runCheck(const CheckKind &kind, QLabel *label, const ServerText &version, const VersionCheckHooks &hooks)
-{
-    if (!version.ok()) {
+    // The label shows what the server sent, never markup read from it.
+    label->setTextFormat(Qt::PlainText);
+    const VersionFinding finding = findVersion(version, kind.reference);
+    if (finding == VersionFinding::CheckFailed) {
         label->setText(kind.reportFailure ? kCheckFailedCaption : QString());
         label->setToolTip(QStringLiteral("版本检查失败：") + version.reason);
         if (kind.reportFailure)
@@ -38,36 +34,32 @@ CheckOutcome runCheck(const CheckKind &kind, QLabel *label, const ServerText &ve
     }
     label->setToolTip(QString());
     label->setText(version.text);
-    if (!sameVersion(version.bytes, kind.reference)) {
-        if (askYesNo(kNewVersionQuestion)) {
-            openUpdatePrompt(hooks.openProgressWindow);
-            return endProgram(hooks);
-        }
-        if (askYesNo(kOpenSiteQuestion, kOpenSiteTitle)) {
-            const QString home = currentSite().baseAddress + (kind.homePageWithSlash ? QStringLiteral("/") : QString());
-            openAddress(QUrl(home));
-            return endProgram(hooks);
-        }
-        showMessage(kNotLatestWarning, kDefaultMessageTitle, QMessageBox::Information);
-    }
-    if (sameVersion(version.bytes, kind.reference))
+    if (finding == VersionFinding::Latest) {
         label->setText(kLatestVersionCaption);
+        return CheckOutcome::Continue;
+    }
+    if (askYesNo(kNewVersionQuestion)) {
+        openUpdatePrompt(openProgressWindow);
+        return CheckOutcome::ProgramEnds;
+    }
+    if (askYesNo(kOpenSiteQuestion, kOpenSiteTitle)) {
+        openAddress(QUrl(baseAddress + (kind.homePageWithSlash ? QStringLiteral("/") : QString())));
+        return CheckOutcome::ProgramEnds;
+    }
+    showMessage(kNotLatestWarning, kDefaultMessageTitle, QMessageBox::Information);
     return CheckOutcome::Continue;
 }
 
 } // namespace
 
-CheckOutcome runStartupVersionCheck(QLabel *label4, const ServerText &version, const VersionCheckHooks &hooks)
+CheckOutcome runStartupVersionCheck(QLabel *label4, const ServerText &version, const QString &baseAddress,
+                                    const OpenProgressWindow &openProgressWindow)
 {
-    return runCheck(kStartupCheck, label4, version, hooks);
+    return runCheck(kStartupCheck, label4, version, baseAddress, openProgressWindow);
 }
 
-CheckOutcome runStartupVersionCheck(QLabel *label4, const VersionCheckHooks &hooks)
+CheckOutcome runOnlineVersionCheck(QLabel *label1, const ServerText &version, const QString &baseAddress,
+                                   const OpenProgressWindow &openProgressWindow)
 {
-    return runStartupVersionCheck(label4, fetchServerText(QString::fromLatin1(kVersionTextPath)), hooks);
-}
-
-CheckOutcome runOnlineVersionCheck(QLabel *label1, const ServerText &version, const VersionCheckHooks &hooks)
-{
-    return runCheck(kOnlineCheck, label1, version, hooks);
+    return runCheck(kOnlineCheck, label1, version, baseAddress, openProgressWindow);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The version checks: at start-up against CURRENT_VERSION into the main window's 标签4, and in the
-// online update window against UPDATE_WINDOW_VERSION into its 标签1.
+// online update window against UPDATE_WINDOW_VERSION into its 标签1. Each shows the fetched text,
+// asks the user what to do about a new version and reports the answer; ending the program is the
+// caller's.
 
 #include "online/servertext.h"
 
@@ -8,25 +10,21 @@
 
 class QLabel;
 
-// What the checks need from the rest of the program.
-struct VersionCheckHooks {
-    std::function<void()> openProgressWindow; // "马上更新" in the update prompt (modal, returns when closed)
-    std::function<void()> endProgram;         // destroys the main window and ends the program
-};
-
 enum class CheckOutcome {
     Continue,    // the caller goes on (main window: the notice ticker, then the welcome message)
-    ProgramEnds, // endProgram has been called: the caller must return at once
+    ProgramEnds, // the user chose the update or the site: the caller ends the program at once
 };
 
-// Start-up check with a version text already fetched (see fetchStartupTexts), or fetching it itself.
-// A failed fetch is no new version: no question is asked and 标签4 is left empty.
-CheckOutcome runStartupVersionCheck(QLabel *label4, const ServerText &version, const VersionCheckHooks &hooks);
-CheckOutcome runStartupVersionCheck(QLabel *label4, const VersionCheckHooks &hooks);
+// "马上更新" in the update prompt: opens the progress window modally and returns when it has closed.
+using OpenProgressWindow = std::function<void()>;
 
-// The online update window's check; `label1` is that window's 标签1. A failed fetch is reported to
-// the user and shown in the label; no question is asked.
-CheckOutcome runOnlineVersionCheck(QLabel *label1, const ServerText &version, const VersionCheckHooks &hooks);
+// A failed fetch is no new version: no question is asked and 标签4 is left empty.
+CheckOutcome runStartupVersionCheck(QLabel *label4, const ServerText &version, const QString &baseAddress,
+                                    const OpenProgressWindow &openProgressWindow);
+
+// A failed fetch is reported to the user and shown in 标签1; no question is asked.
+CheckOutcome runOnlineVersionCheck(QLabel *label1, const ServerText &version, const QString &baseAddress,
+                                   const OpenProgressWindow &openProgressWindow);
 
 // The texts of the checks.
 inline const QString kNewVersionQuestion = QStringLiteral("发现最新版本 是否下载？");

@@ -1,8 +1,9 @@
 // One connection of a download task: its own libcurl handle on its own thread, fetching its segment
-// with ranged requests, checking every reply against the task's first one before using a byte of it.
+// with ranged requests, and letting the task judge every reply before a byte of it is used.
 
 #include "platform/downloadtask.h"
 #include "platform/httpreply.h"
+#include "platform/transfersetup.h"
 
 #include <curl/curl.h>
 
@@ -18,26 +19,35 @@ constexpr int MaxRetries = 3;           // further attempts of a connection whos
 constexpr int RetryPauseMs = 200;       // times the attempt number
 constexpr long BufferCeiling = 20480;   // the most a receive may take
 constexpr long BufferFloor = 1024;      // the least libcurl accepts
-constexpr int DefaultTimeoutMs = 20000; // for a time-out field left at 0
 constexpr int PollMs = 100;
 // Received blocks are gathered up to this many bytes before they are written: a few large writes
-// cost far less than one per block, and the connections then seldom queue for the file's lock.
+// cost far less than one per block, and the connections then seldom queue for the file.
 constexpr std::size_t WriteGather = 512 * 1024;
 
 enum class Verdict { Done, Retry, Fatal, Stopped };
-
-int orDefault(int milliseconds) { return milliseconds > 0 ? milliseconds : DefaultTimeoutMs; }
-
-bool statusIsFinal(long status)
-{
-    // A client error will not change on a retry; a time-out, "too early" or "too many" may.
-    return status >= 400 && status < 500 && status != 408 && status != 425 && status != 429;
-}
 
 // Faults of an FTP server that no retry mends: the login was refused, or the file is not there.
 bool resultIsFinal(CURLcode result)
 {
     return result == CURLE_LOGIN_DENIED || result == CURLE_REMOTE_ACCESS_DENIED || result == CURLE_REMOTE_FILE_NOT_FOUND;
+}
+
+// What a failed transfer tells the user, once the retries are spent.
+DownloadFailure failureOf(CURLcode result)
+{
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        return DownloadFailure::NoConnection;
+    case CURLE_OPERATION_TIMEDOUT:
+        return DownloadFailure::Stalled;
+    default:
+        return DownloadFailure::Incomplete;
+    }
 }
 
 std::string lowerAscii(std::string text)
@@ -90,15 +100,15 @@ public:
             m_task->registerWaker(m_multi);
             configure();
             if (m_segment) {
-                const auto [position, end] = m_task->remaining(*m_segment);
-                m_task->post(download::FirstSegment, m_id, position, end);
+                const SegmentTable::Range range = m_task->remaining(*m_segment);
+                m_task->post(download::FirstSegment, m_id, range.position, range.end);
             }
             work();
             m_task->unregisterWaker(m_multi);
         } else {
-            m_task->abandon(m_segment.value_or(-1), "no transfer handle");
+            m_task->abandon(m_segment, DownloadFailure::NoConnection, "no transfer handle");
         }
-        const std::int64_t reached = m_segment ? m_task->remaining(*m_segment).first : 0;
+        const std::int64_t reached = m_segment ? m_task->remaining(*m_segment).position : 0;
         m_task->post(download::ConnectionFinished, m_id, reached);
         if (m_multi)
             curl_multi_cleanup(m_multi);
@@ -124,7 +134,7 @@ private:
                 continue;
             }
             if (++failures > MaxRetries) {
-                m_task->abandon(m_segment.value_or(-1), m_reason);
+                m_task->abandon(m_segment, m_failure, m_reason);
                 return;
             }
             m_task->pause(RetryPauseMs * failures);
@@ -133,29 +143,17 @@ private:
 
     void configure()
     {
-        const DownloadRequest &task = m_task->record();
-        const std::string &address = m_task->requestAddress();
-        curl_easy_setopt(m_easy, CURLOPT_URL, address.c_str());
-        curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
-        curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(m_easy, CURLOPT_USERAGENT, "suichuan-editor/1.5");
-        // An empty proxy also keeps libcurl from reading one from the environment.
-        const std::string proxy = task.httpProxy ? proxyAddress(*task.httpProxy) : std::string();
-        curl_easy_setopt(m_easy, CURLOPT_PROXY, proxy.c_str());
+        const DownloadRequest &task = m_task->request();
+        transfer::configure(m_easy, m_task->transferSettings());
         const std::string referer = task.referer ? *task.referer : derivedReferer(task.address.value_or(std::string()));
         curl_easy_setopt(m_easy, CURLOPT_REFERER, referer.c_str());
-        curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, long(orDefault(task.connectTimeout)));
         const long block = task.receiveBlock > 0 ? long(task.receiveBlock) : BufferCeiling;
         curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, std::clamp(block, BufferFloor, BufferCeiling));
         curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &Connection::headerCallback);
         curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Connection::writeCallback);
         curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
-        if (m_task->isFtp()) {
-            m_task->applyFtpLogin(m_easy);
+        if (m_task->transferSettings().ftp) {
             curl_easy_setopt(m_easy, CURLOPT_FILETIME, 1L); // MDTM: tells a replaced file on a retry
             curl_easy_setopt(m_easy, CURLOPT_TRANSFERTEXT, binaryTransfer(task, task.address.value_or(std::string())) ? 0L : 1L);
         }
@@ -168,37 +166,34 @@ private:
         m_reachedEnd = false;
         m_verdict.reset();
         m_reason.clear();
-        m_contentRange.clear();
-        m_etag.clear();
-        m_lastModified.clear();
+        m_reply = ReplyFacts{};
+        m_reply.ftp = m_task->transferSettings().ftp;
         m_anyByte = false;
 
         std::string range;
-        m_rangeRequested = false;
+        m_asked = RequestedRange{};
+        const std::optional<ReplyIdentity> known = m_task->identity();
         if (!m_segment) {
-            if (!m_task->isFtp()) {
+            if (!m_reply.ftp) {
                 range = "0-";
-                m_rangeRequested = true;
-                m_requestFirst = 0;
-                m_requestLast = -1;
+                m_asked = {true, 0, -1};
             }
-        } else if (!m_task->identity().ranges) {
-            m_task->restart(*m_segment); // without ranges a retry starts from the beginning
+        } else if (!known || !known->inRanges) {
+            m_task->restart(*m_segment); // without ranges a retry fetches the whole file again
         } else {
-            const auto [position, end] = m_task->remaining(*m_segment);
-            if (position >= end)
+            const SegmentTable::Range left = m_task->remaining(*m_segment);
+            if (left.position >= left.end)
                 return Verdict::Done;
-            m_rangeRequested = true;
-            m_requestFirst = position;
-            m_requestLast = end - 1;
-            range = std::to_string(position) + '-' + std::to_string(end - 1);
+            m_asked = {true, left.position, left.end - 1};
+            range = std::to_string(left.position) + '-' + std::to_string(left.end - 1);
         }
         curl_easy_setopt(m_easy, CURLOPT_RANGE, range.empty() ? nullptr : range.c_str());
 
-        const DownloadRequest &task = m_task->record();
-        const auto firstByteLimit = std::chrono::milliseconds(
-            orDefault(task.connectTimeout) + orDefault(task.sendTimeout) + orDefault(task.receiveTimeout));
-        const auto silenceLimit = std::chrono::milliseconds(orDefault(task.receiveTimeout));
+        const DownloadRequest &task = m_task->request();
+        const auto firstByteLimit = std::chrono::milliseconds(timeoutOrDefault(task.connectTimeout)
+                                                              + timeoutOrDefault(task.sendTimeout)
+                                                              + timeoutOrDefault(task.receiveTimeout));
+        const auto silenceLimit = std::chrono::milliseconds(timeoutOrDefault(task.receiveTimeout));
         const Clock::time_point started = Clock::now();
         m_lastActivity = started;
 
@@ -215,8 +210,7 @@ private:
             }
             const Clock::time_point now = Clock::now();
             if (m_anyByte ? now - m_lastActivity > silenceLimit : now - started > firstByteLimit) {
-                m_reason = "no data for " + std::to_string(silenceLimit.count()) + " ms";
-                m_verdict = Verdict::Retry;
+                retry(DownloadFailure::Stalled, "no data for " + std::to_string(silenceLimit.count()) + " ms");
                 break;
             }
             curl_multi_poll(m_multi, nullptr, 0, PollMs, nullptr);
@@ -243,129 +237,69 @@ private:
         if (m_reachedEnd)
             return Verdict::Done;
         if (result != CURLE_OK) {
+            const std::string words = curl_easy_strerror(result);
             if (resultIsFinal(result))
-                return fatal(curl_easy_strerror(result));
-            m_reason = curl_easy_strerror(result);
+                return fatal(failureOf(result), words);
+            retry(failureOf(result), words);
             return Verdict::Retry;
         }
-        // An empty body never reached the write callback: check the reply now.
+        // An empty body never reached the write callback: judge the reply now.
         if (!m_checked) {
             m_checked = true;
-            if (!checkReply())
+            if (!admitReply())
                 return m_verdict.value_or(Verdict::Retry);
         }
-        const auto [position, end] = m_task->remaining(*m_segment);
-        if (end == DownloadTask::Unbounded) {
+        const SegmentTable::Range left = m_task->remaining(*m_segment);
+        if (left.end == SegmentTable::Unbounded) {
             m_task->endUnboundedSegment(*m_segment);
             return Verdict::Done;
         }
-        if (position >= end)
+        if (left.position >= left.end)
             return Verdict::Done;
-        m_reason = "the reply ended before the end of its range";
+        retry(DownloadFailure::Incomplete, "the reply ended before the end of its range");
         return Verdict::Retry;
     }
 
-    Verdict fatal(const std::string &reason)
+    Verdict fatal(DownloadFailure failure, const std::string &reason)
     {
-        m_reason = reason;
-        m_task->fail(reason);
+        m_task->fail(failure, reason);
         m_verdict = Verdict::Fatal;
         return Verdict::Fatal;
     }
 
-    bool retry(const std::string &reason)
+    void retry(DownloadFailure failure, const std::string &reason)
     {
+        m_failure = failure;
         m_reason = reason;
         m_verdict = Verdict::Retry;
-        return false;
     }
 
-    // Decides whether the reply's bytes may be used: the first reply sets what every later one must
-    // agree with (size, ETag, Last-Modified); a ranged reply must be a 206 for exactly the range asked.
-    bool checkReply()
+    // Hands the reply's facts to the task, which decides whether its bytes may be used.
+    bool admitReply()
     {
         curl_off_t length = -1;
         curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        if (m_task->isFtp()) {
+        m_reply.contentLength = std::int64_t(length);
+        if (m_reply.ftp) {
             curl_off_t modified = -1;
             curl_easy_getinfo(m_easy, CURLINFO_FILETIME_T, &modified);
-            const std::string modifiedText = modified >= 0 ? std::to_string(modified) : std::string();
-            if (!m_task->planned())
-                return planFirst({std::int64_t(length), false, {}, modifiedText});
-            // A retry fetches the whole file again: it must still be the planned one.
-            const ReplyIdentity known = m_task->identity();
-            if (known.total >= 0 && length >= 0 && std::int64_t(length) != known.total) {
-                fatal("the file's size changed on the server during the download");
-                return false;
-            }
-            if (known.lastModified != modifiedText) {
-                fatal("the file changed on the server during the download");
-                return false;
-            }
+            m_reply.lastModified = modified >= 0 ? std::to_string(modified) : std::string();
+        } else {
+            curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &m_reply.status);
+        }
+        const ReplyVerdict verdict = m_task->admit(m_id, m_reply, m_asked, m_segment);
+        switch (verdict.kind) {
+        case ReplyVerdict::Kind::Plan:
+        case ReplyVerdict::Kind::Use:
             return true;
-        }
-        long status = 0;
-        curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
-        if (status < 200 || status >= 300) {
-            const std::string reason = "the server answered with status " + std::to_string(status);
-            if (statusIsFinal(status)) {
-                fatal(reason);
-                return false;
-            }
-            return retry(reason);
-        }
-        const std::optional<ContentRange> range = parseContentRange(m_contentRange);
-        if (!m_task->planned()) {
-            ReplyIdentity identity{std::int64_t(length), false, m_etag, m_lastModified};
-            if (status == 206) {
-                if (!range || range->first != 0 || range->total < 0 || range->last != range->total - 1) {
-                    fatal("the server answered with a range that was not asked for");
-                    return false;
-                }
-                identity.total = range->total;
-                identity.ranges = true;
-            }
-            return planFirst(identity);
-        }
-
-        const ReplyIdentity known = m_task->identity();
-        if (known.etag != m_etag || known.lastModified != m_lastModified) {
-            fatal("the file changed on the server during the download");
+        case ReplyVerdict::Kind::Retry:
+            retry(verdict.failure, verdict.reason);
             return false;
-        }
-        if (!m_rangeRequested) {
-            if (status != 200 || (known.total >= 0 && length != known.total)) {
-                fatal("the file's size changed on the server during the download");
-                return false;
-            }
-            return true;
-        }
-        // A server that answers a range request with anything but that range cannot be trusted
-        // with the other ranges either.
-        if (status != 206 || !range) {
-            fatal("the server did not answer a range request with the range");
-            return false;
-        }
-        if (range->total != known.total) {
-            fatal("the file's size changed on the server during the download");
-            return false;
-        }
-        if (range->first != m_requestFirst || range->last != m_requestLast) {
-            fatal("the server answered with a range that was not asked for");
-            return false;
-        }
-        return true;
-    }
-
-    bool planFirst(const ReplyIdentity &identity)
-    {
-        const std::optional<int> segment = m_task->plan(m_id, identity);
-        if (!segment) {
+        case ReplyVerdict::Kind::Fail:
             m_verdict = Verdict::Fatal;
             return false;
         }
-        m_segment = segment;
-        return true;
+        return false;
     }
 
     std::size_t onBody(const char *data, std::size_t length)
@@ -374,7 +308,7 @@ private:
         m_lastActivity = Clock::now();
         if (!m_checked) {
             m_checked = true;
-            if (!checkReply())
+            if (!admitReply())
                 return 0;
         }
         const auto [offset, allowed] = m_task->reserve(*m_segment, length);
@@ -387,7 +321,7 @@ private:
         if (allowed < length) {
             // The segment is done (or a finished connection took over the rest of it): stop here.
             m_reachedEnd = true;
-            return allowed == 0 ? 0 : allowed;
+            return allowed;
         }
         return length;
     }
@@ -412,7 +346,7 @@ private:
         const bool written = m_task->write(m_gathered.data(), m_gathered.size(), m_gatheredOffset);
         m_gathered.clear();
         if (!written) {
-            fatal("the downloaded file could not be written");
+            fatal(DownloadFailure::CannotWrite, "the downloaded file could not be written");
             return false;
         }
         return true;
@@ -423,20 +357,23 @@ private:
         m_anyByte = true;
         m_lastActivity = Clock::now();
         if (line.substr(0, 5) == "HTTP/") { // a new reply (after a redirect): forget the last one
-            m_contentRange.clear();
-            m_etag.clear();
-            m_lastModified.clear();
+            m_reply.contentRange.clear();
+            m_reply.etag.clear();
+            m_reply.lastModified.clear();
+            m_reply.chunked = false;
             return;
         }
         std::string name, value;
         if (!splitHeaderLine(line, name, value))
             return;
         if (name == "content-range")
-            m_contentRange = value;
+            m_reply.contentRange = value;
         else if (name == "etag")
-            m_etag = value;
+            m_reply.etag = value;
         else if (name == "last-modified")
-            m_lastModified = value;
+            m_reply.lastModified = value;
+        else if (name == "transfer-encoding")
+            m_reply.chunked = value.find("chunked") != std::string::npos;
     }
 
     static std::size_t writeCallback(char *data, std::size_t size, std::size_t count, void *self)
@@ -456,18 +393,15 @@ private:
     CURLM *m_multi = nullptr;
 
     // The request under way and what its reply said so far.
-    bool m_rangeRequested = false;
-    std::int64_t m_requestFirst = 0;
-    std::int64_t m_requestLast = -1;
+    RequestedRange m_asked;
+    ReplyFacts m_reply;
     bool m_checked = false;
     bool m_reachedEnd = false;
     bool m_anyByte = false;
     Clock::time_point m_lastActivity;
     std::optional<Verdict> m_verdict;
+    DownloadFailure m_failure = DownloadFailure::None; // why the last attempt failed
     std::string m_reason;
-    std::string m_contentRange;
-    std::string m_etag;
-    std::string m_lastModified;
 
     // Received bytes not yet written, for the file from m_gatheredOffset on.
     std::vector<char> m_gathered;

@@ -2,21 +2,13 @@
 
 #include "platform/downloadtask.h"
 #include "platform/httpreply.h"
+#include "platform/transfersetup.h"
 
 #include <curl/curl.h>
-#include <curl/urlapi.h>
 
 #include <mutex>
 
 namespace {
-
-void initialiseTransfers()
-{
-    // Once, before any thread uses libcurl; never undone, since a stopped task may still be ending
-    // while the program exits.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool understood(const std::string &address)
 {
@@ -44,16 +36,22 @@ bool understood(const std::string &address)
 
 } // namespace
 
-Downloader::Downloader(std::string publicKey)
-    : m_publicKey(std::move(publicKey)), m_slot(std::make_shared<DownloadSlot>())
+Downloader::Downloader(std::string publicKey) : Downloader([&] {
+    DownloaderOptions options;
+    options.publicKey = std::move(publicKey);
+    return options;
+}()) {}
+
+Downloader::Downloader(DownloaderOptions options)
+    : m_options(std::move(options)), m_slot(std::make_shared<DownloadSlot>())
 {
-    initialiseTransfers();
 }
 
 Downloader::~Downloader() { destroy(); }
 
 bool Downloader::add(const DownloadRequest &task)
 {
+    transfer::initialise(); // here, not at start: the handle exists from the start, the transfers seldom
     std::shared_ptr<DownloadTask> started;
     {
         std::lock_guard lock(m_slot->mutex);
@@ -62,7 +60,7 @@ bool Downloader::add(const DownloadRequest &task)
         const TaskText &address = task.address;
         if (!address || !understood(percentEncodedAddress(*address)))
             return false;
-        started = std::make_shared<DownloadTask>(task, m_publicKey, m_slot);
+        started = std::make_shared<DownloadTask>(task, m_options, m_slot);
         m_slot->task = started;
     }
     started->start();
@@ -91,5 +89,5 @@ void Downloader::destroy()
     if (!task)
         return;
     task->requestStop();
-    task->waitForConnections(task->record().stopWait);
+    task->waitForConnections(task->request().stopWait);
 }

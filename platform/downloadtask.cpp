@@ -1,43 +1,26 @@
 #include "platform/downloadtask.h"
 
 #include "platform/httpreply.h"
-#include "platform/localfile.h"
-#include "platform/numberedname.h"
 #include "platform/signature.h"
+#include "platform/signaturefetch.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
 namespace {
 
-// A segment smaller than this is not worth a connection of its own, nor splitting again.
-constexpr std::int64_t MinimumSegment = 64 * 1024;
-constexpr std::size_t MaximumSignatureSize = 4096;
-// While bytes stream in, the task's thread lets their events gather this long before it delivers
-// them: it then wakes a few hundred times a second instead of once per received block.
-constexpr auto ReceiptGathering = std::chrono::milliseconds(5);
+// How often the task's thread looks at the speed (the floor).
+constexpr auto SpeedCheckEvery = std::chrono::seconds(1);
 
-std::string lowerScheme(const std::string &address)
+bool isFtpAddress(const std::string &address)
 {
-    std::string scheme = address.substr(0, address.find(':'));
-    for (char &c : scheme)
-        c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    return scheme;
+    const std::string scheme = address.substr(0, address.find(':'));
+    return scheme.size() == 3 && (scheme[0] | 0x20) == 'f' && (scheme[1] | 0x20) == 't' && (scheme[2] | 0x20) == 'p';
 }
 
-std::size_t collectSmallBody(char *data, std::size_t size, std::size_t count, void *user)
-{
-    auto *body = static_cast<std::string *>(user);
-    if (body->size() + size * count > MaximumSignatureSize)
-        return 0;
-    body->append(data, size * count);
-    return size * count;
-}
-
-DownloadEvent makeEvent(int number, std::int64_t source, std::int64_t value, std::int64_t extra)
+DownloadEvent makeEvent(int number, std::int64_t source, std::int64_t value = 0, std::int64_t extra = 0)
 {
     DownloadEvent event;
     event.number = number;
@@ -47,31 +30,32 @@ DownloadEvent makeEvent(int number, std::int64_t source, std::int64_t value, std
     return event;
 }
 
+// A task slowed down on purpose below the floor would fail for keeping its own limit: the floor
+// then lies well under the limit.
+std::int64_t floorFor(const DownloaderOptions &options, std::int32_t speedLimit)
+{
+    if (speedLimit > 0)
+        return std::min<std::int64_t>(options.speedFloorBytesPerSecond, speedLimit / 2);
+    return options.speedFloorBytesPerSecond;
+}
+
 } // namespace
 
-DownloadTask::DownloadTask(const DownloadRequest &record, std::string publicKey, std::weak_ptr<DownloadSlot> slot)
-    : m_record(record), m_publicKey(std::move(publicKey)), m_slot(std::move(slot)),
-      m_requestAddress(percentEncodedAddress(record.address.value_or(std::string())))
+DownloadTask::DownloadTask(const DownloadRequest &request, const DownloaderOptions &options,
+                           std::weak_ptr<DownloadSlot> slot)
+    : m_request(request), m_options(options), m_slot(std::move(slot)),
+      m_floor(floorFor(options, request.speedLimit), options.speedFloorWindow)
 {
-    m_record.flags |= download::DownloadFlag;
-}
-
-DownloadTask::~DownloadTask()
-{
-    if (m_fd >= 0)
-        localfile::closeFile(m_fd.load());
-}
-
-bool DownloadTask::isFtp() const { return lowerScheme(m_requestAddress) == "ftp"; }
-
-void DownloadTask::applyFtpLogin(void *easy) const
-{
-    if (!isFtp())
-        return;
-    const std::string user = m_record.ftpUser.value_or(std::string());
-    const std::string password = m_record.ftpPassword.value_or(std::string());
-    curl_easy_setopt(easy, CURLOPT_USERNAME, user.empty() ? "anonymous" : user.c_str());
-    curl_easy_setopt(easy, CURLOPT_PASSWORD, password.empty() ? download::AnonymousPassword : password.c_str());
+    m_request.flags |= download::DownloadFlag;
+    m_transfer.address = percentEncodedAddress(m_request.address.value_or(std::string()));
+    m_transfer.ftp = isFtpAddress(m_transfer.address);
+    m_transfer.proxy = m_request.httpProxy ? proxyAddress(*m_request.httpProxy) : std::string();
+    m_transfer.connectTimeoutMs = timeoutOrDefault(m_request.connectTimeout);
+    m_transfer.userAgent = m_options.userAgent;
+    m_transfer.ftpUser = m_request.ftpUser.value_or(std::string());
+    m_transfer.ftpPassword = m_request.ftpPassword.value_or(std::string());
+    if (m_request.speedLimit > 0)
+        m_limit.emplace(m_request.speedLimit);
 }
 
 void DownloadTask::start()
@@ -79,28 +63,18 @@ void DownloadTask::start()
     std::thread([self = shared_from_this()] { self->run(); }).detach();
 }
 
+void DownloadTask::wakeEveryone()
+{
+    for (void *multi : m_wakers)
+        curl_multi_wakeup(static_cast<CURLM *>(multi));
+    m_wake.notify_all();
+}
+
 void DownloadTask::requestStop()
 {
     m_stop.store(true);
     std::lock_guard lock(m_mutex);
-    for (void *multi : m_wakers)
-        curl_multi_wakeup(static_cast<CURLM *>(multi));
-    m_wake.notify_all();
-    m_deliveryWake.notify_all();
-}
-
-bool DownloadTask::waitForConnections(int milliseconds)
-{
-    for (int waited = 0;; waited += 20) {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_live == 0)
-                return true;
-        }
-        if (waited >= milliseconds)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    wakeEveryone();
 }
 
 void DownloadTask::pause(int milliseconds)
@@ -111,142 +85,56 @@ void DownloadTask::pause(int milliseconds)
 
 void DownloadTask::post(int number, std::int64_t source, std::int64_t value, std::int64_t extra)
 {
-    std::lock_guard lock(m_mutex);
-    queue(makeEvent(number, source, value, extra));
+    m_pump.post(makeEvent(number, source, value, extra));
 }
 
-void DownloadTask::queue(DownloadEvent event)
+ReplyVerdict DownloadTask::admit(int connection, const ReplyFacts &reply, const RequestedRange &asked,
+                                 std::optional<int> &segment)
 {
-    // A receipt wakes the task's thread only when it waits for any event at all; while it gathers
-    // receipts, only another event ends the wait early.
-    const bool receipt = event.number == download::BytesReceived;
-    m_events.push_back(std::move(event));
-    if (m_delivery == Delivery::Waiting || (!receipt && m_delivery == Delivery::Gathering)) {
-        m_delivery = Delivery::Woken;
-        m_deliveryWake.notify_one();
-    }
-}
+    ReplyVerdict verdict = judgeReply(reply, asked, identity());
+    if (verdict.kind == ReplyVerdict::Kind::Fail)
+        fail(verdict.failure, verdict.reason);
+    if (verdict.kind != ReplyVerdict::Kind::Plan)
+        return verdict;
 
-void DownloadTask::deliver(DownloadEvent event)
-{
-    event.task = &m_record;
-    if (m_record.eventRoutine)
-        m_record.eventRoutine(event);
-}
-
-std::optional<std::string> DownloadTask::choosePath(std::int64_t total)
-{
-    std::string path = m_record.localFile.value_or(std::string());
-    if (path.empty()) {
-        fail("no local file was given");
-        return std::nullopt;
-    }
-    if (isFtp() && (m_record.flags & download::AskPartialFileFlag) && localfile::exists(path)) {
-        DownloadEvent ask;
-        ask.number = download::AskPartialFile;
-        ask.value = std::max<std::int64_t>(total, 0);
-        ask.task = &m_record;
-        if (m_record.eventRoutine)
-            m_record.flags = m_record.eventRoutine(ask) | download::DownloadFlag;
-    }
-    // The routine may name another path (reply 2), which may be taken as well: ask again, a few times.
-    for (int asked = 0; localfile::exists(path); ++asked) {
-        if (asked == 10) {
-            fail("the local file " + path + " exists");
-            return std::nullopt;
-        }
-        DownloadEvent exists;
-        exists.number = download::FileExists;
-        exists.source = localfile::size(path);
-        exists.value = std::max<std::int64_t>(total, 0);
-        exists.task = &m_record;
-        const int reply = m_record.eventRoutine ? m_record.eventRoutine(exists) : download::FindFreeName;
-        if (reply == download::GiveUp) {
-            fail("the local file " + path + " exists");
-            return std::nullopt;
-        }
-        if (reply == download::PathChanged) {
-            path = m_record.localFile.value_or(std::string());
-            continue;
-        }
-        const auto free = freeNumberedName(path, [](const std::string &name) { return localfile::exists(name); },
-                                           download::MaxNumberedNames);
-        if (!free) {
-            fail("no free name beside " + path);
-            return std::nullopt;
-        }
-        path = *free;
-    }
-    return path;
-}
-
-std::optional<int> DownloadTask::plan(int connection, const ReplyIdentity &identity)
-{
-    const std::optional<std::string> path = choosePath(identity.total);
+    const ReplyIdentity &planned = verdict.identity;
+    const auto refuse = [&](DownloadFailure failure, const std::string &reason) {
+        fail(failure, reason);
+        return ReplyVerdict{ReplyVerdict::Kind::Fail, {}, failure, reason};
+    };
+    DownloadFailure failure = DownloadFailure::None;
+    std::string reason;
+    const std::optional<std::string> path = chooseLocalPath(m_request, m_transfer.ftp, planned.total, failure, reason);
     if (!path)
-        return std::nullopt;
-    std::string temporaryPath, reason;
-    const int fd = localfile::createBeside(*path, temporaryPath, reason);
-    if (fd < 0) {
-        fail(reason);
-        return std::nullopt;
-    }
-    if (identity.total > 0 && !localfile::setSize(fd, identity.total)) {
-        localfile::closeFile(fd);
-        localfile::remove(temporaryPath);
-        fail("cannot make room for the file beside " + *path);
-        return std::nullopt;
-    }
+        return refuse(failure, reason);
+    if (!m_file.create(*path, planned.total, reason))
+        return refuse(DownloadFailure::CannotCreate, reason);
 
-    int parts = 1;
-    if (identity.ranges && identity.total > 0) {
-        const std::int64_t wanted = std::max(1, m_record.connections);
-        parts = int(std::clamp<std::int64_t>(identity.total / MinimumSegment, 1, wanted));
-    }
-    std::vector<int> others;
+    std::vector<std::pair<int, int>> others; // segment, connection
     {
         std::lock_guard lock(m_mutex);
-        m_fd = fd;
-        m_temporaryPath = temporaryPath;
-        m_finalPath = *path;
-        m_identity = identity;
-        m_planned = true;
-        const std::int64_t total = identity.total >= 0 ? identity.total : Unbounded;
-        for (int i = 0; i < parts; ++i) {
-            const std::int64_t begin = identity.total >= 0 ? identity.total * i / parts : 0;
-            const std::int64_t end = identity.total >= 0 ? identity.total * (i + 1) / parts : total;
-            m_segments.push_back({begin, end, i == 0 ? connection : 0});
-        }
-        DownloadEvent sized;
-        sized.number = download::TotalSize;
-        sized.value = std::max<std::int64_t>(identity.total, 0);
+        m_identity = planned;
+        m_segments.plan(planned.total, planned.inRanges, m_request.connections, connection);
+        DownloadEvent sized = makeEvent(download::TotalSize, 0, std::max<std::int64_t>(planned.total, 0));
         sized.path = *path;
-        queue(std::move(sized));
-        queue(makeEvent(download::FirstSegment, connection, 0, identity.total >= 0 ? m_segments[0].end : 0));
+        m_pump.post(std::move(sized));
+        post(download::FirstSegment, connection, 0, planned.total >= 0 ? m_segments.range(0).end : 0);
         // Owners are given here, under the lock, so that no finished connection takes a segment
         // whose connection is about to start.
-        if (!stopping()) {
-            for (int i = 1; i < parts; ++i) {
-                const int id = m_nextConnection++;
-                m_segments[std::size_t(i)].owner = id;
-                ++m_live;
-                others.push_back(i);
-                others.push_back(id);
-            }
+        for (int i = 1; i < m_segments.count() && !stopping(); ++i) {
+            const int id = m_nextConnection++;
+            m_segments.setOwner(i, id);
+            m_pump.connectionStarted();
+            others.emplace_back(i, id);
         }
     }
-    for (std::size_t i = 0; i < others.size(); i += 2)
-        launchConnection(others[i + 1], others[i]);
-    return 0;
+    for (const auto &[other, id] : others)
+        launchConnection(id, other);
+    segment = 0;
+    return verdict;
 }
 
-bool DownloadTask::planned() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_planned;
-}
-
-ReplyIdentity DownloadTask::identity() const
+std::optional<ReplyIdentity> DownloadTask::identity() const
 {
     std::lock_guard lock(m_mutex);
     return m_identity;
@@ -255,130 +143,74 @@ ReplyIdentity DownloadTask::identity() const
 std::pair<std::int64_t, std::size_t> DownloadTask::reserve(int segment, std::size_t length)
 {
     std::lock_guard lock(m_mutex);
-    Segment &s = m_segments[std::size_t(segment)];
-    const std::int64_t room = s.end - s.position;
-    const std::size_t allowed = std::size_t(std::clamp<std::int64_t>(room, 0, std::int64_t(length)));
-    const std::int64_t offset = s.position;
-    s.position += std::int64_t(allowed);
-    return {offset, allowed};
-}
-
-bool DownloadTask::write(const char *data, std::size_t length, std::int64_t offset)
-{
-    return localfile::writeAt(m_fd.load(std::memory_order_relaxed), data, length, offset);
+    return m_segments.reserve(segment, length);
 }
 
 void DownloadTask::received(int connection, std::size_t length)
 {
     m_done.fetch_add(std::int64_t(length), std::memory_order_relaxed);
     post(download::BytesReceived, connection, std::int64_t(length));
-    if (m_record.speedLimit > 0)
-        pace(length);
-}
-
-void DownloadTask::pace(std::size_t length)
-{
-    // The whole task keeps to the limit: every connection that is ahead of the shared schedule waits.
-    // Its socket then fills, and TCP slows the server down for it.
+    if (!m_limit)
+        return;
     std::unique_lock lock(m_mutex);
-    const auto now = std::chrono::steady_clock::now();
-    if (m_paceBytes == 0)
-        m_paceStart = now;
-    m_paceBytes += std::int64_t(length);
-    const auto due = m_paceStart
-        + std::chrono::nanoseconds(std::int64_t(double(m_paceBytes) * 1e9 / double(m_record.speedLimit)));
-    m_wake.wait_until(lock, due, [this] { return stopping() || !m_failure.empty(); });
+    const PaceClock::time_point due = m_limit->due(PaceClock::now(), std::int64_t(length));
+    m_wake.wait_until(lock, due, [this] { return stopping() || m_failure != DownloadFailure::None; });
 }
 
-std::pair<std::int64_t, std::int64_t> DownloadTask::remaining(int segment) const
+SegmentTable::Range DownloadTask::remaining(int segment) const
 {
     std::lock_guard lock(m_mutex);
-    const Segment &s = m_segments[std::size_t(segment)];
-    return {s.position, s.end};
+    return m_segments.range(segment);
 }
 
 void DownloadTask::restart(int segment)
 {
     std::lock_guard lock(m_mutex);
-    Segment &s = m_segments[std::size_t(segment)];
-    m_done.fetch_sub(s.position, std::memory_order_relaxed);
-    s.position = 0;
+    m_done.fetch_sub(m_segments.restart(segment), std::memory_order_relaxed);
 }
 
 void DownloadTask::endUnboundedSegment(int segment)
 {
     std::lock_guard lock(m_mutex);
-    Segment &s = m_segments[std::size_t(segment)];
-    s.end = s.position;
+    m_segments.endHere(segment);
 }
 
 std::optional<int> DownloadTask::takeOver(int connection)
 {
-    std::unique_lock lock(m_mutex);
-    if (!m_identity.ranges || stopping() || !m_failure.empty())
+    std::lock_guard lock(m_mutex);
+    if (!m_identity || !m_identity->inRanges || stopping() || m_failure != DownloadFailure::None)
         return std::nullopt;
-    int best = -1;
-    std::int64_t bestRemaining = 0;
-    for (std::size_t i = 0; i < m_segments.size(); ++i) {
-        const Segment &s = m_segments[i];
-        const std::int64_t left = s.end - s.position;
-        if (left <= 0)
-            continue;
-        // An abandoned segment is taken whole before anything is split.
-        if (s.owner == 0) {
-            m_segments[i].owner = connection;
-            queue(makeEvent(download::SegmentTakenOver, connection, s.position, s.end));
-            return int(i);
-        }
-        if (left > bestRemaining) {
-            best = int(i);
-            bestRemaining = left;
-        }
+    const std::optional<int> segment = m_segments.takeOver(connection);
+    if (segment) {
+        const SegmentTable::Range range = m_segments.range(*segment);
+        post(download::SegmentTakenOver, connection, range.position, range.end);
     }
-    if (best < 0 || bestRemaining < 2 * MinimumSegment)
-        return std::nullopt;
-    Segment &victim = m_segments[std::size_t(best)];
-    const std::int64_t middle = victim.position + bestRemaining / 2;
-    const std::int64_t end = victim.end;
-    victim.end = middle; // before the push, which may move the segments
-    m_segments.push_back({middle, end, connection});
-    queue(makeEvent(download::SegmentTakenOver, connection, middle, end));
-    return int(m_segments.size() - 1);
+    return segment;
 }
 
-void DownloadTask::abandon(int segment, const std::string &reason)
+void DownloadTask::abandon(std::optional<int> segment, DownloadFailure failure, const std::string &reason)
 {
     std::lock_guard lock(m_mutex);
-    if (segment >= 0)
-        m_segments[std::size_t(segment)].owner = 0;
-    m_lastError = reason;
+    if (segment)
+        m_segments.abandon(*segment);
+    m_lastError = failure;
+    m_lastErrorReason = reason;
 }
 
-void DownloadTask::fail(const std::string &reason)
+void DownloadTask::fail(DownloadFailure failure, const std::string &reason)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_failure.empty())
-            m_failure = reason;
-    }
-    // The other connections have nothing more to do.
     std::lock_guard lock(m_mutex);
-    for (void *multi : m_wakers)
-        curl_multi_wakeup(static_cast<CURLM *>(multi));
-    m_wake.notify_all();
+    if (m_failure == DownloadFailure::None) {
+        m_failure = failure;
+        m_failureReason = reason;
+    }
+    wakeEveryone(); // the other connections have nothing more to do
 }
 
 bool DownloadTask::failed() const
 {
     std::lock_guard lock(m_mutex);
-    return !m_failure.empty();
-}
-
-void DownloadTask::connectionEnded()
-{
-    std::lock_guard lock(m_mutex);
-    --m_live;
-    m_deliveryWake.notify_all();
+    return m_failure != DownloadFailure::None;
 }
 
 void DownloadTask::registerWaker(void *multi)
@@ -393,149 +225,113 @@ void DownloadTask::unregisterWaker(void *multi)
     m_wakers.erase(std::remove(m_wakers.begin(), m_wakers.end(), multi), m_wakers.end());
 }
 
-void DownloadTask::startFirstConnection()
-{
-    int id;
-    {
-        std::lock_guard lock(m_mutex);
-        id = m_nextConnection++;
-        ++m_live;
-    }
-    launchConnection(id, std::nullopt);
-}
-
 void DownloadTask::launchConnection(int id, std::optional<int> segment)
 {
     std::thread([self = shared_from_this(), id, segment] { runDownloadConnection(self, id, segment); }).detach();
 }
 
-bool DownloadTask::fetchSignature(std::string &reason)
+void DownloadTask::checkSpeed()
 {
-    CURL *easy = curl_easy_init();
-    if (!easy) {
-        reason = "no transfer handle for the signature";
-        return false;
-    }
-    std::string body;
-    const std::string address = m_requestAddress + ".sig";
-    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROXY, m_record.httpProxy ? proxyAddress(*m_record.httpProxy).c_str() : "");
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1000, m_record.connectTimeout)));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                     long(std::max(1000, m_record.connectTimeout + m_record.sendTimeout + m_record.receiveTimeout)));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collectSmallBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-    applyFtpLogin(easy); // the signature lies beside the file, behind the same login
-    const CURLcode result = curl_easy_perform(easy);
-    curl_easy_cleanup(easy);
-    if (result != CURLE_OK) {
-        reason = std::string("the signature could not be fetched: ") + curl_easy_strerror(result);
-        return false;
-    }
-    m_signature = body;
-    return true;
+    m_floor.note(PaceClock::now(), doneLength());
+    if (m_floor.tooSlow() && !stopping())
+        fail(DownloadFailure::TooSlow, "fewer than " + std::to_string(m_options.speedFloorBytesPerSecond)
+                                           + " bytes a second for " + std::to_string(m_options.speedFloorWindow.count())
+                                           + " s");
 }
 
 void DownloadTask::run()
 {
-    std::string signatureFailure;
-    const bool signatureNeeded = !m_publicKey.empty();
-    if (signatureNeeded && !fetchSignature(signatureFailure))
-        fail(signatureFailure);
-    else
-        startFirstConnection();
-
-    std::deque<DownloadEvent> batch;
-    for (;;) {
-        {
-            std::unique_lock lock(m_mutex);
-            if (!batch.empty() && batch.back().number == download::BytesReceived && m_live > 0 && !stopping()) {
-                m_delivery = Delivery::Gathering;
-                m_deliveryWake.wait_for(lock, ReceiptGathering,
-                                        [this] { return m_delivery == Delivery::Woken || m_live == 0 || stopping(); });
-            }
-            batch.clear();
-            m_delivery = Delivery::Waiting;
-            m_deliveryWake.wait(lock, [this] { return !m_events.empty() || m_live == 0; });
-            m_delivery = Delivery::Busy;
-            if (m_events.empty() && m_live == 0)
-                break;
-            batch.swap(m_events);
-        }
-        for (DownloadEvent &event : batch)
-            deliver(std::move(event));
+    if (!m_options.publicKey.empty()) {
+        transfer::Settings signature = m_transfer;
+        signature.connectTimeoutMs = std::max(1000, m_request.connectTimeout);
+        signature.totalTimeoutMs = std::max(1000, m_request.connectTimeout + m_request.sendTimeout + m_request.receiveTimeout);
+        std::string reason;
+        if (!fetchSignature(signature, m_signature, reason))
+            fail(DownloadFailure::SignatureMissing, reason);
     }
+    if (!failed()) {
+        int id;
+        {
+            std::lock_guard lock(m_mutex);
+            id = m_nextConnection++;
+        }
+        m_pump.connectionStarted();
+        launchConnection(id, std::nullopt);
+    }
+    const auto deliver = [this](DownloadEvent &event) {
+        event.task = &m_request;
+        if (m_request.eventRoutine)
+            m_request.eventRoutine(event);
+    };
+    m_pump.run(deliver, [this] { checkSpeed(); }, SpeedCheckEvery);
     DownloadEvent ended = finish();
     if (const auto slot = m_slot.lock()) {
         std::lock_guard lock(slot->mutex);
         if (slot->task.get() == this)
             slot->task.reset();
     }
-    deliver(std::move(ended));
+    deliver(ended);
 }
 
 DownloadEvent DownloadTask::finish()
 {
-    DownloadEvent ended;
-    ended.number = download::TaskEnded;
+    DownloadEvent ended = makeEvent(download::TaskEnded, 0);
+    ended.path = m_file.finalPath();
+    DownloadFailure failure;
     std::string reason;
-    std::int64_t total;
+    std::int64_t total = -1;
     {
         std::lock_guard lock(m_mutex);
-        reason = m_failure;
-        total = m_identity.total;
-        if (reason.empty() && !stopping()) {
-            if (!m_planned)
-                reason = m_lastError.empty() ? "the server sent no reply" : m_lastError;
-            for (const Segment &s : m_segments)
-                if (reason.empty() && s.position < s.end)
-                    reason = m_lastError.empty() ? "the file did not arrive whole" : m_lastError;
-            if (reason.empty() && total >= 0 && doneLength() != total)
-                reason = "the file did not arrive whole";
+        failure = m_failure;
+        reason = m_failureReason;
+        const auto unlessConnectionSaid = [&](DownloadFailure otherwise, const char *why) {
+            failure = m_lastError != DownloadFailure::None ? m_lastError : otherwise;
+            reason = m_lastError != DownloadFailure::None ? m_lastErrorReason : why;
+        };
+        if (m_identity)
+            total = m_identity->total;
+        if (failure == DownloadFailure::None && !stopping()) {
+            if (!m_identity)
+                unlessConnectionSaid(DownloadFailure::NoConnection, "the server sent no reply");
+            else if (!m_segments.complete() || (total >= 0 && doneLength() != total))
+                unlessConnectionSaid(DownloadFailure::Incomplete, "the file did not arrive whole");
+            else if (total < 0 && doneLength() == 0) {
+                failure = DownloadFailure::EmptyFile;
+                reason = "the file on the server is empty";
+            } else if (total < 0 && !m_identity->endMarked && m_options.publicKey.empty()) {
+                failure = DownloadFailure::SizeUnknown;
+                reason = "the server did not state the file's size";
+            }
         }
     }
-    const int fd = m_fd.exchange(-1);
-    const bool closed = fd < 0 || localfile::closeFile(fd);
-    if (reason.empty() && !closed)
-        reason = "the file could not be written";
 
     if (stopping()) {
+        m_file.discard();
         ended.outcome = DownloadOutcome::Stopped;
         ended.value = doneLength();
         ended.reason = "the download was stopped";
-    } else if (!reason.empty()) {
-        ended.outcome = DownloadOutcome::Failed;
-        ended.value = std::max<std::int64_t>(total, 0);
-        ended.reason = reason;
-    } else {
-        ended.outcome = DownloadOutcome::Complete;
-        ended.value = doneLength();
-        if (!m_publicKey.empty()) {
-            const auto key = signature::parsePublicKey(m_publicKey);
-            const auto sig = signature::parseSignature(m_signature);
-            std::string why;
-            if (!key)
-                why = "the program's public key cannot be read";
-            else if (!sig)
-                why = "the signature has the wrong form";
-            else
-                signature::verifyFile(m_temporaryPath, *key, *sig, why);
-            if (!why.empty()) {
-                ended.outcome = DownloadOutcome::Failed;
-                ended.reason = why;
-            }
-        }
-        if (ended.outcome == DownloadOutcome::Complete
-            && !localfile::renameNoReplace(m_temporaryPath, m_finalPath, ended.reason))
-            ended.outcome = DownloadOutcome::Failed;
+        return ended;
     }
-    if (ended.outcome == DownloadOutcome::Complete)
-        ended.path = m_finalPath;
-    else if (!m_temporaryPath.empty())
-        localfile::remove(m_temporaryPath);
-    if (ended.path.empty())
-        ended.path = m_finalPath;
+    // A file whose end the server marked in no way is whole only if its signature says so.
+    if (failure == DownloadFailure::None && !m_options.publicKey.empty()) {
+        const auto key = signature::parsePublicKey(m_options.publicKey);
+        const auto sig = signature::parseSignature(m_signature);
+        if (!key)
+            reason = "the program's public key cannot be read";
+        else if (!sig)
+            reason = "the signature has the wrong form";
+        else
+            signature::verifyFile(m_file.readablePath(), *key, *sig, reason);
+        if (!reason.empty())
+            failure = DownloadFailure::SignatureInvalid;
+    }
+    if (failure == DownloadFailure::None)
+        m_file.commit(failure, reason);
+    else
+        m_file.discard();
+    ended.outcome = failure == DownloadFailure::None ? DownloadOutcome::Complete : DownloadOutcome::Failed;
+    ended.failure = failure;
+    ended.reason = reason;
+    ended.value = failure == DownloadFailure::None ? doneLength() : std::max<std::int64_t>(total, 0);
     return ended;
 }

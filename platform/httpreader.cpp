@@ -1,20 +1,15 @@
 #include "platform/httpreader.h"
 
+#include "platform/transfersetup.h"
+
 #include <QUrl>
 
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
 
 namespace http {
 namespace {
-
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
     CURL *easy = nullptr;
@@ -73,23 +68,15 @@ bool prepare(Transfer &t, const QString &address, const Options &options)
     t.headers = curl_slist_append(t.headers, "Cache-Control: no-cache");
     t.headers = curl_slist_append(t.headers, "Pragma: no-cache");
 
+    transfer::Settings settings;
+    settings.address = url.toEncoded().toStdString();
+    settings.connectTimeoutMs = long(options.connectTimeout.count());
+    settings.totalTimeoutMs = long(options.totalTimeout.count());
+    settings.caFile = options.caFile.toStdString();
     CURL *e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, url.toEncoded().constData());
+    transfer::configure(e, settings);
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeout.count()));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(options.totalTimeout.count()));
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L); // time-outs without SIGALRM, so any thread may read
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options.caFile.isEmpty())
-        curl_easy_setopt(e, CURLOPT_CAINFO, options.caFile.toUtf8().constData()); // UTF-8 on every platform
-    // The program reads nothing from the environment: no proxy taken from http_proxy and friends.
-    curl_easy_setopt(e, CURLOPT_PROXY, "");
     // A body announced as too large is refused before any of it is read.
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody);
@@ -156,7 +143,7 @@ Response get(const QString &address, const Options &options)
 
 std::vector<Response> getAll(const QStringList &addresses, const Options &options)
 {
-    initialiseCurlOnce();
+    transfer::initialise();
     std::vector<std::unique_ptr<Transfer>> transfers;
     const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
     for (const QString &address : addresses) {

@@ -16,7 +16,6 @@ namespace http {
 inline constexpr std::chrono::milliseconds kConnectTimeout{3000};
 inline constexpr std::chrono::milliseconds kTotalTimeout{4000};
 inline constexpr qsizetype kMaxBodyBytes = 64 * 1024;
-inline constexpr long kMaxRedirects = 5;
 
 enum class Failure {
     None,

@@ -1,6 +1,6 @@
 #pragma once
-// The file operations the downloader needs: a temporary file beside the target, writes at an offset,
-// and a rename into place that never replaces a file that is already there.
+// The file operations the downloader needs: a part file beside the target, writes at an offset, and
+// a commit that gives it the target's name without ever replacing a file that is already there.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,17 +8,28 @@
 
 namespace localfile {
 
-bool exists(const std::string &path);
+// A file being written beside its final place. Where the file system allows it the file has no name
+// until it is committed, so that a program ended part way (even by kill -9) leaves nothing behind.
+struct PartHandle {
+    int fd = -1;
+    std::string path; // the part's own name while it is written; empty when it has none
+};
+
+bool exists(const std::string &path);       // whatever stands there, a dangling link included
 std::int64_t size(const std::string &path); // -1 when it cannot be read
 
-// Creates a new, empty temporary file in the folder of `target` and opens it for writing.
-// Returns its descriptor (and its path), or -1 with a reason.
-int createBeside(const std::string &target, std::string &temporaryPath, std::string &reason);
+// Creates an empty part file in the folder of `target`, open for reading and writing.
+bool createBeside(const std::string &target, PartHandle &part, std::string &reason);
 bool setSize(int fd, std::int64_t size);
 bool writeAt(int fd, const char *data, std::size_t length, std::int64_t offset);
-bool closeFile(int fd); // flushes to the file system; false when that failed
-void remove(const std::string &path);
-// Moves `from` to `to`; fails, and leaves both alone, when `to` already exists.
-bool renameNoReplace(const std::string &from, const std::string &to, std::string &reason);
+// A path under which the part can be opened for reading while it is written.
+std::string readablePath(const PartHandle &part);
+// Writes what the system still holds of the part to the disk.
+bool flush(const PartHandle &part, std::string &reason);
+// Gives the part the name `to`; fails, and leaves both alone, when `to` already exists. The part
+// stays open; close it afterwards.
+bool giveName(const PartHandle &part, const std::string &to, std::string &reason);
+// Closes the part; unless it was committed, nothing of it stays. False when the close failed.
+bool close(PartHandle &part, bool committed);
 
 } // namespace localfile

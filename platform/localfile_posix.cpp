@@ -8,6 +8,19 @@
 #include <unistd.h>
 
 namespace localfile {
+namespace {
+
+std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string systemReason() { return std::strerror(errno); }
+
+} // namespace
 
 bool exists(const std::string &path)
 {
@@ -21,16 +34,27 @@ std::int64_t size(const std::string &path)
     return ::stat(path.c_str(), &info) == 0 ? std::int64_t(info.st_size) : -1;
 }
 
-int createBeside(const std::string &target, std::string &temporaryPath, std::string &reason)
+bool createBeside(const std::string &target, PartHandle &part, std::string &reason)
 {
+    // An unnamed file in the target's folder: it gets its name only when the download is whole.
+    const int unnamed = ::open(folderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (unnamed >= 0) {
+        part = {unnamed, {}};
+        return true;
+    }
+    // File systems without unnamed files (EOPNOTSUPP, EISDIR on old kernels) get a named part file.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        reason = "cannot create a file beside " + target + ": " + systemReason();
+        return false;
+    }
     std::string pattern = target + ".part-XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
-        reason = "cannot create a file beside " + target + ": " + std::strerror(errno);
-        return -1;
+        reason = "cannot create a file beside " + target + ": " + systemReason();
+        return false;
     }
-    temporaryPath = pattern;
-    return fd;
+    part = {fd, pattern};
+    return true;
 }
 
 bool setSize(int fd, std::int64_t size) { return ::ftruncate(fd, off_t(size)) == 0; }
@@ -50,23 +74,47 @@ bool writeAt(int fd, const char *data, std::size_t length, std::int64_t offset)
     return true;
 }
 
-bool closeFile(int fd) { return ::close(fd) == 0; }
-
-void remove(const std::string &path) { ::unlink(path.c_str()); }
-
-bool renameNoReplace(const std::string &from, const std::string &to, std::string &reason)
+std::string readablePath(const PartHandle &part)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return part.path.empty() ? "/proc/self/fd/" + std::to_string(part.fd) : part.path;
+}
+
+bool flush(const PartHandle &part, std::string &reason)
+{
+    if (::fsync(part.fd) == 0)
         return true;
-    // Some file systems have no RENAME_NOREPLACE: a hard link refuses an existing name as well.
-    if (errno == EINVAL || errno == ENOSYS) {
-        if (::link(from.c_str(), to.c_str()) == 0) {
-            ::unlink(from.c_str());
+    reason = "cannot write the file to the disk: " + systemReason();
+    return false;
+}
+
+bool giveName(const PartHandle &part, const std::string &to, std::string &reason)
+{
+    if (part.path.empty()) {
+        // linkat refuses a name that is taken: no file is ever replaced.
+        if (::linkat(AT_FDCWD, readablePath(part).c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+    } else {
+        if (::renameat2(AT_FDCWD, part.path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        // Some file systems have no RENAME_NOREPLACE: a hard link refuses an existing name as well.
+        if ((errno == EINVAL || errno == ENOSYS) && ::link(part.path.c_str(), to.c_str()) == 0) {
+            ::unlink(part.path.c_str());
             return true;
         }
     }
-    reason = "cannot put the file in place as " + to + ": " + std::strerror(errno);
+    reason = "cannot put the file in place as " + to + ": " + systemReason();
     return false;
+}
+
+bool close(PartHandle &part, bool committed)
+{
+    if (part.fd < 0)
+        return true;
+    const bool closed = ::close(part.fd) == 0;
+    if (!committed && !part.path.empty())
+        ::unlink(part.path.c_str());
+    part = {};
+    return closed;
 }
 
 } // namespace localfile

@@ -45,15 +45,18 @@ std::int64_t size(const std::string &path)
     return (std::int64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-int createBeside(const std::string &target, std::string &temporaryPath, std::string &reason)
+// Windows has no unnamed files: the part has a name of its own beside the target until it is given
+// the target's. Others may read, rename and delete it meanwhile, as on Linux; the rename in giveName
+// needs that of the part's own handle.
+bool createBeside(const std::string &target, PartHandle &part, std::string &reason)
 {
     const std::wstring base = wintext::fromUtf8(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring candidate = base + temporarySuffix();
-        // Not inherited: a program started meanwhile must not keep the file open. Others may read it
-        // and delete it meanwhile, as on Linux.
-        const HANDLE file = CreateFileW(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Not inherited: a program started meanwhile must not keep the file open.
+        const HANDLE file = CreateFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS)
                 continue;
@@ -64,13 +67,13 @@ int createBeside(const std::string &target, std::string &temporaryPath, std::str
             CloseHandle(file);
             DeleteFileW(candidate.c_str());
             reason = "cannot create a file beside " + target + ": no file descriptor is left";
-            return -1;
+            return false;
         }
-        temporaryPath = wintext::toUtf8(candidate);
-        return fd;
+        part = {fd, wintext::toUtf8(candidate)};
+        return true;
     }
     reason = "cannot create a file beside " + target + ": " + lastErrorText();
-    return -1;
+    return false;
 }
 
 bool setSize(int fd, std::int64_t size)
@@ -99,23 +102,34 @@ bool writeAt(int fd, const char *data, std::size_t length, std::int64_t offset)
     return true;
 }
 
-// The file reaches the disk before it is renamed into place: a crash then leaves the whole program
-// or none of it.
-bool closeFile(int fd)
+std::string readablePath(const PartHandle &part) { return part.path; }
+
+bool flush(const PartHandle &part, std::string &reason)
 {
-    const bool flushed = FlushFileBuffers(handleOf(fd));
-    return _close(fd) == 0 && flushed;
+    if (FlushFileBuffers(handleOf(part.fd)))
+        return true;
+    reason = "cannot write the file to the disk: " + lastErrorText();
+    return false;
 }
 
-void remove(const std::string &path) { DeleteFileW(wintext::fromUtf8(path).c_str()); }
-
-bool renameNoReplace(const std::string &from, const std::string &to, std::string &reason)
+bool giveName(const PartHandle &part, const std::string &to, std::string &reason)
 {
     // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists (the running program's own file).
-    if (MoveFileExW(wintext::fromUtf8(from).c_str(), wintext::fromUtf8(to).c_str(), MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(wintext::fromUtf8(part.path).c_str(), wintext::fromUtf8(to).c_str(), MOVEFILE_WRITE_THROUGH))
         return true;
     reason = "cannot put the file in place as " + to + ": " + lastErrorText();
     return false;
+}
+
+bool close(PartHandle &part, bool committed)
+{
+    if (part.fd < 0)
+        return true;
+    const bool closed = _close(part.fd) == 0;
+    if (!committed && !part.path.empty())
+        DeleteFileW(wintext::fromUtf8(part.path).c_str());
+    part = {};
+    return closed;
 }
 
 } // namespace localfile

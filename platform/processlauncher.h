@@ -4,5 +4,5 @@
 
 #include <QString>
 
-// True when the process was started; otherwise false with a reason in `error`.
+// True when the process was started; otherwise false with the reason, for the user, in `error`.
 bool launchProgram(const QString &path, QString *error = nullptr);

@@ -94,7 +94,7 @@ private slots:
 
 void TestCatalogue::init()
 {
-    mainWindow = new MainWindow;
+    mainWindow = new MainWindow(defaultSite());
     mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     openCategoriesFromLabels(*mainWindow);
     mainWindow->show();

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +29,7 @@
 
 Q_DECLARE_METATYPE(FaultServer::Fault)
 Q_DECLARE_METATYPE(DownloadOutcome)
+Q_DECLARE_METATYPE(DownloadFailure)
 
 namespace {
 
@@ -352,55 +354,73 @@ private slots:
         QCOMPARE(present, after);
     }
 
-    // Each fault ends as a failure or as a correct file: never a false completion, never a partial
-    // file under the target's name, never a temporary file left behind.
+    // Each fault ends as a failure, with its kind, or as a correct file: never a false completion, never
+    // a partial file under the target's name, never a temporary file left behind.
     void faults_data()
     {
         QTest::addColumn<FaultServer::Fault>("fault");
         QTest::addColumn<bool>("ranges");
-        QTest::addColumn<DownloadOutcome>("expected");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<DownloadFailure>("failure"); // None: the file arrives whole
         using F = FaultServer::Fault;
-        QTest::newRow("well-behaved") << F::None << true << DownloadOutcome::Complete;
-        QTest::newRow("no range support") << F::None << false << DownloadOutcome::Complete;
-        QTest::newRow("cut mid-body, retried by range") << F::CutFirstReply << true << DownloadOutcome::Complete;
-        QTest::newRow("cut mid-body, retried whole") << F::CutFirstReply << false << DownloadOutcome::Complete;
-        QTest::newRow("404") << F::NotFound << true << DownloadOutcome::Failed;
-        QTest::newRow("Content-Length larger than the body") << F::LongContentLength << false << DownloadOutcome::Failed;
-        QTest::newRow("stalls beyond the receive time-out") << F::Stall << true << DownloadOutcome::Failed;
-        QTest::newRow("ETag changes") << F::ChangingEtag << true << DownloadOutcome::Failed;
-        QTest::newRow("Last-Modified changes") << F::ChangingLastModified << true << DownloadOutcome::Failed;
-        QTest::newRow("206 for another range") << F::WrongRange << true << DownloadOutcome::Failed;
-        QTest::newRow("slow first segment is taken over") << F::SlowStart << true << DownloadOutcome::Complete;
+        using D = DownloadFailure;
+        const int size = 1024 * 1024 + 7;
+        QTest::newRow("well-behaved") << F::None << true << size << D::None;
+        QTest::newRow("no range support") << F::None << false << size << D::None;
+        QTest::newRow("cut mid-body, retried by range") << F::CutFirstReply << true << size << D::None;
+        QTest::newRow("cut mid-body, retried whole") << F::CutFirstReply << false << size << D::None;
+        QTest::newRow("404") << F::NotFound << true << size << D::ServerStatus;
+        QTest::newRow("Content-Length larger than the body") << F::LongContentLength << false << size << D::Incomplete;
+        QTest::newRow("stalls beyond the receive time-out") << F::Stall << true << size << D::Stalled;
+        QTest::newRow("ETag changes") << F::ChangingEtag << true << size << D::FileChanged;
+        QTest::newRow("Last-Modified changes") << F::ChangingLastModified << true << size << D::FileChanged;
+        QTest::newRow("206 for another range") << F::WrongRange << true << size << D::RangeRefused;
+        QTest::newRow("slow first segment is taken over") << F::SlowStart << true << size << D::None;
+        QTest::newRow("no size stated, closed at 40%") << F::NoLengthCut << false << size << D::SizeUnknown;
+        QTest::newRow("no size stated, closed at the end") << F::NoLength << false << size << D::SizeUnknown;
+        QTest::newRow("no validator, content changes after a cut") << F::SilentlyChanging << true << size << D::None;
+        QTest::newRow("a byte every 500 ms, never silent long") << F::Trickle << true << size << D::TooSlow;
+        QTest::newRow("empty file") << F::None << false << 0 << D::EmptyFile;
     }
 
     void faults()
     {
         QFETCH(FaultServer::Fault, fault);
         QFETCH(bool, ranges);
-        QFETCH(DownloadOutcome, expected);
-        const QByteArray content = randomBytes(1024 * 1024 + 7);
+        QFETCH(int, size);
+        QFETCH(DownloadFailure, failure);
+        const QByteArray content = randomBytes(size);
         FaultServer server(content, fault, ranges);
         QVERIFY(server.start());
         QTemporaryDir local;
         const QString target = local.filePath(QStringLiteral("program.exe"));
         auto recorder = std::make_shared<Recorder>();
         UpdateTask task = taskFor(server.address(), target, recorder);
-        task.receiveTimeout = 500;
-        Downloader downloader(std::string{});
+        task.receiveTimeout = 700; // longer than the trickle's pauses
+        DownloaderOptions options;
+        options.speedFloorWindow = std::chrono::seconds(3);
+        Downloader downloader(options);
         QVERIFY(downloader.add(task));
         QVERIFY(recorder->waitFor(download::TaskEnded, 60000));
 
         const DownloadEvent ended = recorder->ended();
-        QVERIFY2(ended.outcome == expected, ended.reason.c_str());
-        if (expected == DownloadOutcome::Complete) {
-            QCOMPARE(sha256(readFile(target)), sha256(content));
+        QCOMPARE(ended.failure, failure);
+        QVERIFY2(ended.outcome == (failure == DownloadFailure::None ? DownloadOutcome::Complete : DownloadOutcome::Failed),
+                 ended.reason.c_str());
+        if (failure == DownloadFailure::None) {
+            // A server without validators changed the file after the cut: the retry fetched it whole
+            // again, so the file is one version, never a mix of both.
+            const QByteArray arrived = readFile(target);
+            QVERIFY(sha256(arrived) == sha256(content)
+                    || (fault == FaultServer::Fault::SilentlyChanging && arrived.size() == content.size()
+                        && std::equal(arrived.begin(), arrived.end(), content.begin(), [](char a, char b) { return a == char(~b); })));
             QCOMPARE(entries(local.path()), QStringList{QStringLiteral("program.exe")});
         } else {
             QVERIFY(!ended.reason.empty());
             QCOMPARE(entries(local.path()), QStringList());
         }
         const std::vector<Recorder::Seen> seen = recorder->all();
-        if (!ranges)
+        if (!ranges || fault == FaultServer::Fault::SilentlyChanging)
             QCOMPARE(std::count_if(seen.begin(), seen.end(),
                                    [](const Recorder::Seen &s) { return s.event.number == download::ConnectionStarted; }),
                      1);
@@ -508,7 +528,7 @@ private slots:
         QTest::newRow("type 3, part of a listed extension: binary") << "notes.ex" << text << user << good << 3 << "TYPE I" << DownloadOutcome::Complete;
         QTest::newRow("type 3, no extension: text") << "README" << text << user << good << 3 << "TYPE A" << DownloadOutcome::Complete;
         QTest::newRow("type 2: text even for a listed extension") << "notes.exe" << text << user << good << 2 << "TYPE A" << DownloadOutcome::Complete;
-        QTest::newRow("empty file") << "empty.exe" << QByteArray() << user << good << 1 << "TYPE I" << DownloadOutcome::Complete;
+        QTest::newRow("empty file: no program") << "empty.exe" << QByteArray() << user << good << 1 << "TYPE I" << DownloadOutcome::Failed;
         QTest::newRow("wrong password") << "p.exe" << binary << user << "wrong@loop.net" << 1 << "" << DownloadOutcome::Failed;
         QTest::newRow("file missing on the server") << "" << binary << user << good << 1 << "TYPE I" << DownloadOutcome::Failed;
     }
@@ -674,6 +694,36 @@ private slots:
             QCOMPARE(QString::fromStdString(ended.reason), reason);
             QCOMPARE(entries(local.path()), QStringList());
         }
+    }
+
+    // A program ended part way through a download, politely or not, leaves no part file behind.
+    void endedProgramLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("kill");
+        QTest::newRow("SIGTERM") << false;
+        QTest::newRow("SIGKILL") << true;
+    }
+
+    void endedProgramLeavesNothing()
+    {
+        QFETCH(bool, kill);
+        if (runningUnderWine())
+            QSKIP("Windows has neither unnamed files, so a killed program's part file keeps its name, "
+                  "nor a SIGTERM for a program without windows");
+        FaultServer server(randomBytes(4 * 1024 * 1024), FaultServer::Fault::Stall, true);
+        QVERIFY(server.start());
+        QTemporaryDir local;
+        QProcess child;
+        child.start(localPathOfHostFile(QStringLiteral(SUICHUAN_DOWNLOAD_CHILD)), {server.address(), local.filePath(QStringLiteral("程序.exe"))});
+        QVERIFY(child.waitForStarted());
+        QVERIFY2(child.waitForReadyRead(10000), "the child received nothing");
+        QCOMPARE(child.readLine().trimmed(), QByteArray("receiving"));
+        if (kill)
+            child.kill();
+        else
+            child.terminate();
+        QVERIFY(child.waitForFinished(5000));
+        QCOMPARE(entries(local.path()), QStringList());
     }
 
     void destroyStopsWithinStopWait_data()

@@ -24,8 +24,14 @@
 
 namespace {
 
-using Opener = void (*)(QWidget *);
+using Opener = std::function<void(QWidget *)>;
 using Act = std::function<void(QDialog *)>;
+
+// A reserved name that never resolves; the browser is this test's own receiver.
+const Site kSite = Site::fromBaseAddress(QStringLiteral("http://www.suichuan.test"));
+const Opener openAbout = [](QWidget *mainWindow) { openAboutWindow(mainWindow, kSite.host); };
+const Opener openAuthor = [](QWidget *mainWindow) { openAuthorWindow(mainWindow, kSite.host); };
+const Opener openHistory = [](QWidget *mainWindow) { openHistoryWindow(mainWindow, kSite.domain); };
 
 // Opens a window with `open` and, once it is up, hands it to `act`; whatever `act` leaves open is
 // closed, so that a failing check never leaves the test waiting in the window's event loop.
@@ -89,8 +95,6 @@ private:
 
 void TestInfoWindows::initTestCase()
 {
-    // A reserved name that never resolves; the browser is this test's own receiver.
-    setCurrentSite(Site::fromBaseAddress(QStringLiteral("http://www.suichuan.test")));
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "openUrl");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
 }
@@ -153,9 +157,9 @@ void TestInfoWindows::frame_data()
     QTest::addColumn<Opener>("open");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QSize>("outerSize");
-    QTest::newRow("about") << Opener(openAboutWindow) << u"关于本软件"_qs << QSize(380, 250);
-    QTest::newRow("author") << Opener(openAuthorWindow) << u"关于作者信息"_qs << QSize(306, 170);
-    QTest::newRow("history") << Opener(openHistoryWindow) << u"更新版本历史"_qs << QSize(330, 194);
+    QTest::newRow("about") << openAbout << u"关于本软件"_qs << QSize(380, 250);
+    QTest::newRow("author") << openAuthor << u"关于作者信息"_qs << QSize(306, 170);
+    QTest::newRow("history") << openHistory << u"更新版本历史"_qs << QSize(330, 194);
 }
 
 void TestInfoWindows::frame()
@@ -191,10 +195,10 @@ void TestInfoWindows::frame()
 void TestInfoWindows::historyStartsAtFirstLineAndCannotBeChanged()
 {
     for (int opening = 1; opening <= 2; ++opening) {
-        openAndAct(openHistoryWindow, mainWindow, [&](QDialog *window) {
+        openAndAct(openHistory, mainWindow, [&](QDialog *window) {
             auto *box = window->findChild<QPlainTextEdit *>(u"编辑框1"_qs);
             QVERIFY(box);
-            QCOMPARE(box->toPlainText(), updateHistoryText(currentSite().domain).replace(u"\r\n"_qs, u"\n"_qs));
+            QCOMPARE(box->toPlainText(), updateHistoryText(kSite.domain).replace(u"\r\n"_qs, u"\n"_qs));
             QCOMPARE(box->verticalScrollBar()->value(), 0);
             QCOMPARE(box->cursorForPosition(QPoint(0, 0)).blockNumber(), 0); // the first line at the top
             QVERIFY(box->verticalScrollBar()->maximum() > 0); // the history is longer than the box
@@ -203,7 +207,7 @@ void TestInfoWindows::historyStartsAtFirstLineAndCannotBeChanged()
             QTest::keyClicks(box, QStringLiteral("X"));
             QTest::keyClick(box, Qt::Key_Delete);
             QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
-            QCOMPARE(box->toPlainText(), updateHistoryText(currentSite().domain).replace(u"\r\n"_qs, u"\n"_qs));
+            QCOMPARE(box->toPlainText(), updateHistoryText(kSite.domain).replace(u"\r\n"_qs, u"\n"_qs));
             // The user scrolls away; the next opening must start at the top again.
             box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
             QVERIFY(box->verticalScrollBar()->value() > 0);
@@ -213,7 +217,7 @@ void TestInfoWindows::historyStartsAtFirstLineAndCannotBeChanged()
 
 void TestInfoWindows::authorOkClosesAndMainWindowTakesInputAgain()
 {
-    openAndAct(openAuthorWindow, mainWindow, [&](QDialog *window) {
+    openAndAct(openAuthor, mainWindow, [&](QDialog *window) {
         auto *label = window->findChild<QLabel *>(u"标签1"_qs);
         QVERIFY(label);
         QCOMPARE(label->text(), u"软件下载\r\n\r\n网站：www.suichuan.test\r\n"_qs);
@@ -234,7 +238,7 @@ void TestInfoWindows::authorOkClosesAndMainWindowTakesInputAgain()
 
 void TestInfoWindows::aboutLinkOpensSiteHost()
 {
-    openAndAct(openAboutWindow, mainWindow, [&](QDialog *window) {
+    openAndAct(openAbout, mainWindow, [&](QDialog *window) {
         auto *label = window->findChild<QLabel *>(u"标签1"_qs);
         QVERIFY(label);
         QCOMPARE(label->text(), u"软件名称：燧川脚本编辑器\r\n\r\n软件版本：V1.3版\r\n\r\n更新日期：2010/12/25日"

@@ -1,7 +1,8 @@
 // The version checks, the update windows and the notice text, against a real nginx on loopback,
 // with every message box and window answered as a user would.
-#include "core/site.h"
+#include "core/presslabel.h"
 #include "editor/hyperlinkbox.h"
+#include "editor/mainwindow.h"
 #include "editor/noticeticker.h"
 #include "online/onlineupdatewindow.h"
 #include "online/updateprompt.h"
@@ -15,6 +16,7 @@
 #include "nginxserver.h"
 #include "testfiles.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -55,7 +57,36 @@ struct UpdateServer {
     }
 };
 
-void useServer(const QString &baseAddress) { setCurrentSite(Site::fromBaseAddress(baseAddress)); }
+// What `label` shows, as a screen reader reads it: the text itself, or what rich text leaves of it.
+QString shownText(QLabel *label)
+{
+    return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+}
+
+// How wide the label's drawing is: from its leftmost to its rightmost pixel that is not background.
+int inkWidth(QLabel *label)
+{
+    const QImage picture = label->grab().toImage();
+    const QRgb background = picture.pixel(0, 0);
+    int left = picture.width(), right = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right - left + 1;
+}
+
+// The label shows `text` as it is, in its own font: markup is drawn as the characters it is made of.
+void checkShownAsPlainText(QLabel *label, const QString &text)
+{
+    QCOMPARE(shownText(label), text);
+    QVERIFY2(inkWidth(label) >= label->fontMetrics().horizontalAdvance(text) * 3 / 4,
+             qPrintable(QStringLiteral("%1 drew %2 columns of %3").arg(label->objectName()).arg(inkWidth(label)).arg(label->fontMetrics().horizontalAdvance(text))));
+}
 
 } // namespace
 
@@ -83,16 +114,18 @@ private slots:
     void failedFetchIsNoNewVersion_data();
     void failedFetchIsNoNewVersion();
     void startupShowsTheNotice();
+    void serverTextsArePlainText();
     void updatePromptLayout();
     void onlineWindowLayout();
 
 private:
     Browser m_browser;
-    int m_endCalls = 0;
     int m_progressCalls = 0;
-    VersionCheckHooks hooks()
+    QString m_baseAddress; // the update server of the test under way
+    void useServer(const QString &baseAddress) { m_baseAddress = baseAddress; }
+    OpenProgressWindow openProgress()
     {
-        return {[this] { ++m_progressCalls; }, [this] { ++m_endCalls; }};
+        return [this] { ++m_progressCalls; };
     }
 };
 
@@ -106,7 +139,6 @@ void TestOnline::cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLi
 void TestOnline::init()
 {
     m_browser.opened.clear();
-    m_endCalls = 0;
     m_progressCalls = 0;
 }
 
@@ -161,7 +193,8 @@ void TestOnline::startupCheck()
 
     QLabel label(QStringLiteral("V1.4"));
     ModalAnswerer answerer(answers);
-    const CheckOutcome outcome = runStartupVersionCheck(&label, hooks());
+    const CheckOutcome outcome = runStartupVersionCheck(
+        &label, fetchServerText(m_baseAddress, QLatin1StringView(kVersionTextPath)), m_baseAddress, openProgress());
 
     QCOMPARE(answerer.seen(), dialogue);
     QCOMPARE(answerer.unexpected(), 0);
@@ -171,7 +204,6 @@ void TestOnline::startupCheck()
     if (label.text() != u"当前为最新版本")
         QCOMPARE(gbk::encode(label.text()), version);
     QCOMPARE(outcome == CheckOutcome::ProgramEnds, programEnds);
-    QCOMPARE(m_endCalls, programEnds ? 1 : 0);
     QCOMPARE(m_progressCalls, progressWindows);
     QCOMPARE(m_browser.opened, siteOpened ? QStringList{server.nginx->baseAddress() + u'/'} : QStringList());
 }
@@ -217,15 +249,14 @@ void TestOnline::onlineWindow()
     }
 
     ModalAnswerer answerer(answers);
-    const CheckOutcome outcome = openOnlineUpdateWindow(hooks());
+    const CheckOutcome outcome = openOnlineUpdateWindow(m_baseAddress, openProgress());
 
     QCOMPARE(answerer.seen(), seen);
     QCOMPARE(answerer.unexpected(), 0);
     QCOMPARE(answerer.actionsLeft(), 0);
     QCOMPARE(outcome == CheckOutcome::ProgramEnds, programEnds);
-    QCOMPARE(m_endCalls, programEnds ? 1 : 0);
     // The online window's home page is the base address itself, without the trailing "/".
-    QCOMPARE(m_browser.opened, siteOpened ? QStringList{currentSite().baseAddress} : QStringList());
+    QCOMPARE(m_browser.opened, siteOpened ? QStringList{m_baseAddress} : QStringList());
 }
 
 void TestOnline::failedFetchIsNoNewVersion_data()
@@ -266,7 +297,7 @@ void TestOnline::failedFetchIsNoNewVersion()
     // The start-up reads both texts at once: a silent server costs one time-out, not two.
     QElapsedTimer clock;
     clock.start();
-    const StartupTexts texts = fetchStartupTexts();
+    const StartupTexts texts = fetchStartupTexts(m_baseAddress);
     QVERIFY2(clock.elapsed() < http::kTotalTimeout.count() * 3 / 2, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!texts.version.ok());
     QVERIFY(!texts.notice.ok());
@@ -275,19 +306,18 @@ void TestOnline::failedFetchIsNoNewVersion()
     QWidget window;
     QLabel label(QStringLiteral("V1.4"), &window);
     ModalAnswerer answerer(QStringList{});
-    QCOMPARE(runStartupVersionCheck(&label, texts.version, hooks()), CheckOutcome::Continue);
+    QCOMPARE(runStartupVersionCheck(&label, texts.version, m_baseAddress, openProgress()), CheckOutcome::Continue);
     QCoreApplication::processEvents(); // give an unwanted dialogue the chance to show
     QCOMPARE(answerer.seen(), QStringList());
     QCOMPARE(label.text(), QString());
     QVERIFY(!label.toolTip().isEmpty()); // the reason, for whoever looks
-    QCOMPARE(m_endCalls, 0);
 
     // With no notice, the ticker shows the site's address instead.
     auto *box = new HyperlinkBox(&window);
     NoticeTicker ticker(box, &window);
-    ticker.startNoticeTicker(texts.notice.text);
+    ticker.startNoticeTicker(texts.notice.text, m_baseAddress);
     QCOMPARE(box->text(), QString());
-    QCOMPARE(box->linkAddress(), currentSite().baseAddress);
+    QCOMPARE(box->linkAddress(), m_baseAddress);
     QVERIFY(ticker.timer()->isActive());
 }
 
@@ -298,23 +328,52 @@ void TestOnline::startupShowsTheNotice()
     QVERIFY(server.start("V1.5", gbk::encode(notice) + QByteArray("\0after the zero byte", 20)));
     useServer(server.nginx->baseAddress());
 
-    const StartupTexts texts = fetchStartupTexts();
+    const StartupTexts texts = fetchStartupTexts(m_baseAddress);
     QVERIFY2(texts.notice.ok(), qPrintable(texts.notice.reason));
 
     QWidget window;
     QLabel label(QStringLiteral("V1.4"), &window);
     ModalAnswerer answerer(QStringList{});
-    QCOMPARE(runStartupVersionCheck(&label, texts.version, hooks()), CheckOutcome::Continue);
+    QCOMPARE(runStartupVersionCheck(&label, texts.version, m_baseAddress, openProgress()), CheckOutcome::Continue);
     QCOMPARE(label.text(), QStringLiteral("当前为最新版本"));
 
     auto *box = new HyperlinkBox(&window);
     NoticeTicker ticker(box, &window);
-    ticker.startNoticeTicker(texts.notice.text);
+    ticker.startNoticeTicker(texts.notice.text, m_baseAddress);
     QCOMPARE(box->text(), notice);
     QCOMPARE(box->linkKind(), int(HyperlinkBox::WebAddress));
     QCOMPARE(box->webAddress(), server.nginx->baseAddress());
     QCOMPARE(ticker.timer()->interval(), 150);
     QCOMPARE(answerer.seen(), QStringList());
+}
+
+void TestOnline::serverTextsArePlainText()
+{
+    const QString markup = QStringLiteral("<h1>V9</h1>");
+    UpdateServer server;
+    QVERIFY(server.start(markup.toLatin1()));
+    useServer(server.nginx->baseAddress());
+
+    MainWindow window(Site::fromBaseAddress(m_baseAddress));
+    window.show();
+    ModalAnswerer answerer(QStringList{"No", "No", "Ok"});
+    QCOMPARE(runStartupVersionCheck(window.label(u"标签4"), fetchServerText(m_baseAddress, QLatin1StringView(kVersionTextPath)),
+                                    m_baseAddress, openProgress()),
+             CheckOutcome::Continue);
+    QVERIFY(answerer.finished());
+    checkShownAsPlainText(window.label(u"标签4"), markup);
+
+    answerer.plan(QStringLiteral("No"));
+    answerer.plan(QStringLiteral("No"));
+    answerer.plan(QStringLiteral("Ok"));
+    answerer.plan([&markup](QWidget *onlineWindow) {
+        checkShownAsPlainText(onlineWindow->findChild<QLabel *>(QStringLiteral("标签1")), markup);
+        onlineWindow->close();
+    });
+    QCOMPARE(openOnlineUpdateWindow(m_baseAddress, openProgress()), CheckOutcome::Continue);
+    QVERIFY(answerer.finished());
+    QCOMPARE(answerer.unexpected(), 0);
+    QCOMPARE(answerer.seen().last(), onlineWindowSeen(markup));
 }
 
 namespace {

@@ -142,7 +142,7 @@ void TestTicker::tickerFollowsAMovedWindow()
 
     NoticeTicker ticker(box, &window);
     QCOMPARE(ticker.timer()->objectName(), QStringLiteral("时钟1"));
-    ticker.startNoticeTicker(QStringLiteral("通知"));
+    ticker.startNoticeTicker(QStringLiteral("通知"), QStringLiteral("http://www.suichuan.test"));
     QCOMPARE(ticker.timer()->interval(), 150);
     ticker.timer()->stop(); // the ticks are driven by hand below
 

@@ -1,8 +1,9 @@
 // The update download as the program runs it: the record's values, the progress window, and what
 // happens when the download ends, is cancelled, fails, or the program exits during it.
 
-#include "core/site.h"
+#include "online/downloadfailuretext.h"
 #include "online/progresswindow.h"
+#include "online/updatecompletion.h"
 #include "online/updateprogress.h"
 #include "online/updatesession.h"
 
@@ -30,19 +31,13 @@ const QString ProgramName = QStringLiteral("燧川脚本编辑器.exe");
 const QString ProgressWindowTitle = QStringLiteral("自动更新");
 
 // An update whose server stalls half-way through the program: part of it arrives, then nothing.
-// Every hook the session calls is written down in `steps`.
+// Every hook the completion calls is written down in `steps`.
 struct StalledUpdate {
-    StalledUpdate()
-    {
-        session->setHooks({[this] { steps << "guard"; return true; }, [this] { steps << "end"; },
-                           [this](const QString &, QString *) { steps << "start"; return true; }});
-    }
-    // Starts the server, makes it the site and the local folder the current one.
+    // Starts the server and makes the local folder the current one.
     bool start()
     {
         if (!server.start() || !local.isValid())
             return false;
-        setCurrentSite(Site::fromBaseAddress(server.baseAddress()));
         return QDir::setCurrent(local.path());
     }
     QStringList localFiles() const { return QDir(local.path()).entryList(QDir::Files | QDir::Hidden); }
@@ -51,6 +46,9 @@ struct StalledUpdate {
     QTemporaryDir local;
     QStringList steps;
     std::unique_ptr<UpdateSession> session = std::make_unique<UpdateSession>(std::string());
+    UpdateCompletion completion{*session,
+                                {[this] { steps << "guard"; return true; }, [this] { steps << "end"; },
+                                 [this](const QString &, QString *) { steps << "start"; return true; }}};
 };
 
 } // namespace
@@ -61,11 +59,7 @@ class TestUpdate : public QObject
 
 private slots:
     void init() { m_previousFolder = QDir::currentPath(); }
-    void cleanup()
-    {
-        QDir::setCurrent(m_previousFolder);
-        setCurrentSite(Site::fromBaseAddress(QStringLiteral(SUICHUAN_BASE_ADDRESS)));
-    }
+    void cleanup() { QDir::setCurrent(m_previousFolder); }
 
     void recordValues()
     {
@@ -122,6 +116,23 @@ private slots:
         QCOMPARE(::progressPercent(done, total), percent);
     }
 
+    // Every way a download can fail is told in Chinese words of its own; the technical detail follows
+    // on a line of its own.
+    void failureReasonsInChinese()
+    {
+        QSet<QString> said;
+        for (int kind = int(DownloadFailure::NoLocalFile); kind <= int(DownloadFailure::SignatureInvalid); ++kind) {
+            const QString text = downloadFailureText(DownloadFailure(kind), QString());
+            QVERIFY2(!text.isEmpty() && !text.contains(QStringLiteral("原因不明")), qPrintable(QString::number(kind)));
+            QVERIFY2(std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter() && c.unicode() < 0x80; }),
+                     qPrintable(text));
+            said << text;
+        }
+        QCOMPARE(said.size(), int(DownloadFailure::SignatureInvalid));
+        QCOMPARE(downloadFailureText(DownloadFailure::ServerStatus, QStringLiteral("status 503")),
+                 QStringLiteral("更新服务器返回了错误，没有提供新版本。\r\n（技术信息：status 503）"));
+    }
+
     // The new program lands beside the old one under the numbered name, and that file is started,
     // after the unsaved-script guard, when the guard lets the program end.
     void completionStartsTheFileWritten_data()
@@ -143,18 +154,26 @@ private slots:
         QVERIFY(writeFile(served.filePath(QStringLiteral("vxmr/") + ProgramName), program));
         NginxServer nginx(served.path());
         QVERIFY2(nginx.start(), qPrintable(nginx.errorString()));
-        setCurrentSite(Site::fromBaseAddress(nginx.baseAddress()));
         QVERIFY(writeFile(local.filePath(ProgramName), "the running program"));
         QVERIFY(QDir::setCurrent(local.path()));
 
         QStringList steps;
         UpdateSession session{std::string()};
-        session.setHooks({[&] { steps << "guard"; return mayEnd; }, [&] { steps << "end"; }, {}});
-        ModalAnswerer answerer(QStringList{"Ok"});
+        UpdateCompletion completion(session, {[&] { steps << "guard"; return mayEnd; }, [&] { steps << "end"; }, {}});
+        int barWhileAnnounced = -1;
+        ModalAnswerer answerer({ModalAnswerer::Action([&](QWidget *message) {
+            // The progress window stays behind the message, its bar full, while its timer goes on.
+            QTest::qWait(1200);
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *bar = window->findChild<QProgressBar *>(QStringLiteral("进度条1")))
+                    barWhileAnnounced = bar->value();
+            ModalAnswerer::action(QStringLiteral("Ok"))(message);
+        })});
         answerer.leaveAlone(ProgressWindowTitle);
-        openProgressWindow(session);
+        openProgressWindow(session, nginx.baseAddress(), completion);
 
         QCOMPARE(answerer.seen(), QStringList{QStringLiteral("提示|下载完成    |Information|Ok")});
+        QCOMPARE(barWhileAnnounced, 100);
         QCOMPARE(answerer.unexpected(), 0);
         const QString written = local.filePath(QStringLiteral("燧川脚本编辑器(1).exe"));
         QCOMPARE(readFile(written), program);
@@ -170,27 +189,43 @@ private slots:
         }
     }
 
+    // The failure has a title of its own and a reason in Chinese, the technical detail after it.
+    void failedDownloadSaysSoAndStartsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("program"); // null: none on the server
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("none on the server") << QByteArray() << QStringLiteral("更新服务器返回了错误，没有提供新版本。")
+                                            << QStringLiteral("（技术信息：status 404）");
+        QTest::newRow("an empty file") << QByteArray("") << QStringLiteral("服务器上的新版本是空文件，不是可以运行的程序。")
+                                       << QStringLiteral("（技术信息：the file on the server is empty）");
+    }
+
     void failedDownloadSaysSoAndStartsNothing()
     {
+        QFETCH(QByteArray, program);
+        QFETCH(QString, reason);
+        QFETCH(QString, detail);
         QTemporaryDir served, local;
-        NginxServer nginx(served.path()); // no program there: 404
+        if (!program.isNull()) {
+            QVERIFY(QDir(served.path()).mkpath(QStringLiteral("vxmr")));
+            QVERIFY(writeFile(served.filePath(QStringLiteral("vxmr/") + ProgramName), program));
+        }
+        NginxServer nginx(served.path());
         QVERIFY2(nginx.start(), qPrintable(nginx.errorString()));
-        setCurrentSite(Site::fromBaseAddress(nginx.baseAddress()));
         QVERIFY(QDir::setCurrent(local.path()));
 
         QStringList steps;
         QString started;
         UpdateSession session{std::string()};
-        session.setHooks({[&] { steps << "guard"; return true; }, [&] { steps << "end"; },
-                          [&](const QString &path, QString *) { started = path; return true; }});
+        UpdateCompletion completion(session, {[&] { steps << "guard"; return true; }, [&] { steps << "end"; },
+                                              [&](const QString &path, QString *) { started = path; return true; }});
         ModalAnswerer answerer(QStringList{"Ok"});
         answerer.leaveAlone(ProgressWindowTitle);
-        openProgressWindow(session);
+        openProgressWindow(session, nginx.baseAddress(), completion);
 
-        const QStringList seen = answerer.seen();
-        QCOMPARE(seen.size(), 1);
-        QVERIFY2(seen.last().startsWith(QStringLiteral("提示|新版本下载失败")), qPrintable(seen.last()));
-        QVERIFY2(seen.last().contains(u"404"), qPrintable(seen.last()));
+        QCOMPARE(answerer.seen(), QStringList{QStringLiteral("下载失败|新版本下载失败，没有启动任何程序。\n原因：%1\n%2|Warning|Ok")
+                                                  .arg(reason, detail)});
         QCOMPARE(answerer.unexpected(), 0);
         QVERIFY(steps.isEmpty());
         QVERIFY(started.isEmpty());
@@ -226,7 +261,7 @@ private slots:
             sinceCancel.start();
             cancel->click();
         })});
-        openProgressWindow(session);
+        openProgressWindow(session, update.server.baseAddress(), update.completion);
 
         QVERIFY(sinceCancel.isValid());
         QVERIFY2(sinceCancel.elapsed() <= 1000 + 300, qPrintable(QString::number(sinceCancel.elapsed())));
@@ -245,7 +280,7 @@ private slots:
         std::unique_ptr<UpdateSession> &session = update.session;
         ModalAnswerer answerer(QStringList{});
         answerer.leaveAlone(ProgressWindowTitle);
-        auto window = std::make_unique<ProgressWindow>(*session);
+        auto window = std::make_unique<ProgressWindow>(*session, update.server.baseAddress(), update.completion);
         window->show();
         QTRY_VERIFY_WITH_TIMEOUT(session->totalSize() > 0 && session->handle().doneLength() > 0, 5000);
 

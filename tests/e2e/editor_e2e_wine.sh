@@ -5,8 +5,8 @@
 # nginx says "V1.6" and serves the program itself; the program, copied under the name it updates and so
 # running from that very file, downloads the new version beside itself under the numbered name
 # 燧川脚本编辑器(1).exe and starts it.
-# Wine draws the window frames, so a main-window point is found from the window's bottom edge, below
-# which the 612x672 client area ends; dialogs are answered with keys.
+# Wine draws the window frames, so the main window's client area is found in a picture of the window,
+# by the banner's dark red top-left corner at its place in the layout; dialogs are answered with keys.
 # With SUICHUAN_SCREENSHOTS set, screenshots of the screen go to that folder.
 # Usage: editor_e2e_wine.sh PATH-TO-suichuan-editor.exe
 set -uo pipefail
@@ -14,7 +14,7 @@ set -uo pipefail
 editor=${1:?usage: editor_e2e_wine.sh PATH-TO-suichuan-editor.exe}
 export WINEPREFIX=${SUICHUAN_WINEPREFIX:?the Wine prefix (set by CTest)}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-for tool in xdotool iconv wine; do
+for tool in xdotool iconv wine import convert; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (tools/install-deps.sh --windows installs it)"
     exit 77
@@ -61,12 +61,20 @@ same_bytes() {
     fail "$1 does not hold the expected bytes"
   }
 }
-# Clicks at x,y of the main window's client area below the menu bar.
-main_click() {
+# The main window's client area within its window: where the banner (at 113,40 in the layout) begins.
+client_origin() {
+  import -window "$main" "$work/main.png" || return 1
+  local red='$3 > 100 && $4 < 70 && $5 < 60'
   eval "$(xdotool getwindowgeometry --shell "$main")"
-  local border=$(((WIDTH - 612) / 2))
-  xdotool mousemove --window "$main" $((border + $1)) $((HEIGHT - border - 672 + $2)) click 1
+  local top left
+  top=$(convert "$work/main.png" -crop "1x${HEIGHT}+300+0" txt:- | tail -n +2 | awk -F'[(),: ]+' "$red {print \$2; exit}")
+  [ -n "$top" ] || return 1
+  left=$(convert "$work/main.png" -crop "${WIDTH}x1+0+$((top + 5))" txt:- | tail -n +2 | awk -F'[(),: ]+' "$red {print \$1; exit}")
+  [ -n "$left" ] || return 1
+  client_x=$((left - 113)) client_y=$((top - 40))
 }
+# Clicks at x,y of the main window's client area below the menu bar.
+main_click() { xdotool mousemove --window "$main" $((client_x + $1)) $((client_y + $2)) click 1; }
 free_port() {
   for candidate in $(seq "$1" $(($1 + 100))); do
     if ! (exec 4<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then echo "$candidate"; return; fi
@@ -90,8 +98,8 @@ shot wine-welcome
 keys_to "$welcome" Return
 main=$(window_named '^燧川脚本编辑器 V1.5版')
 [ -n "$main" ] || fail "the main window did not open"
-eval "$(xdotool getwindowgeometry --shell "$main")"
-[ "$WIDTH" -ge 612 ] && [ "$HEIGHT" -gt 672 ] || fail "main window is ${WIDTH}x${HEIGHT}"
+sleep 0.5
+client_origin || fail "the banner is not to be seen in the main window"
 
 step "keyword button #if, then save through the save dialog"
 main_click $((108 + 40)) $((516 + 16)) # 按钮8 at 108,516 80x32
@@ -111,7 +119,6 @@ wait_file "$saved"
 same_bytes "$saved" '\r\n#if'
 
 step "文件 / 退出 ends the program with code 0"
-eval "$(xdotool getwindowgeometry --shell "$main")"
 main_click 20 -6 # the menu 文件, first in the menu bar just above the client area
 keys_to "$main" Down Down Down Return # 打开, 保存, 退出
 for _ in $(seq 100); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done

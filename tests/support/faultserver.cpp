@@ -8,6 +8,7 @@ constexpr qint64 ExtraLength = 4096;
 constexpr qint64 WrongRangeShift = 100;
 constexpr qint64 TrickleChunk = 8 * 1024;
 constexpr int TrickleMs = 50;
+constexpr int OneByteEveryMs = 500;
 
 // FIRST and LAST (-1 when open) of a request's "Range: bytes=FIRST-LAST" header. Read by hand:
 // QRegularExpression's JIT stack crashes at thread exit in a static MinGW build, and each request is
@@ -178,8 +179,25 @@ void FaultServer::serve(SocketHandle client, int /*connectionIndex*/)
         idleUntilClosed(client);
         return;
     }
-    const bool changed = (m_fault == Fault::ChangingEtag || m_fault == Fault::ChangingLastModified) && requestIndex > 0;
+    const bool changed = (m_fault == Fault::ChangingEtag || m_fault == Fault::ChangingLastModified
+                          || m_fault == Fault::SilentlyChanging)
+        && requestIndex > 0;
     const QByteArray body = changed ? changedContent(m_body) : m_body;
+    const QByteArray path = head.mid(head.indexOf(' ') + 1, head.indexOf(' ', head.indexOf(' ') + 1) - head.indexOf(' ') - 1);
+    if (const auto extra = m_extraFiles.find(path); extra != m_extraFiles.end()) {
+        sendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(extra->second.size())
+                            + "\r\nConnection: close\r\n\r\n" + extra->second);
+        shutdownSending(client);
+        idleUntilClosed(client);
+        return;
+    }
+    if (m_fault == Fault::NoLength || m_fault == Fault::NoLengthCut) {
+        const QByteArray sent = m_fault == Fault::NoLengthCut ? body.left(body.size() * 4 / 10) : body;
+        sendAll(client, "HTTP/1.1 200 OK\r\nLast-Modified: Mon, 01 Jan 2024 10:00:00 GMT\r\nConnection: close\r\n\r\n" + sent);
+        shutdownSending(client);
+        idleUntilClosed(client);
+        return;
+    }
 
     QByteArray reply;
     if (m_fault == Fault::NotFound) {
@@ -215,21 +233,28 @@ void FaultServer::serve(SocketHandle client, int /*connectionIndex*/)
             + QByteArray::number(body.size()) + "\r\n";
     if (m_ranges)
         reply += "Accept-Ranges: bytes\r\n";
-    if (m_fault != Fault::ChangingLastModified)
+    if (m_fault != Fault::ChangingLastModified && m_fault != Fault::SilentlyChanging)
         reply += QByteArray("ETag: \"") + (changed ? "v2" : "v1") + "\"\r\n";
-    reply += QByteArray("Last-Modified: ") + (changed && m_fault == Fault::ChangingLastModified
-                                                  ? "Tue, 02 Jan 2024 10:00:00 GMT"
-                                                  : "Mon, 01 Jan 2024 10:00:00 GMT")
-        + "\r\n";
+    if (m_fault != Fault::SilentlyChanging)
+        reply += QByteArray("Last-Modified: ") + (changed && m_fault == Fault::ChangingLastModified
+                                                      ? "Tue, 02 Jan 2024 10:00:00 GMT"
+                                                      : "Mon, 01 Jan 2024 10:00:00 GMT")
+            + "\r\n";
     reply += "Connection: close\r\n\r\n";
     if (!sendAll(client, reply))
         return;
 
-    if (m_fault == Fault::CutFirstReply && requestIndex == 0) {
+    if ((m_fault == Fault::CutFirstReply || m_fault == Fault::SilentlyChanging) && requestIndex == 0) {
         sendAll(client, content.left(body.size() / 10));
     } else if (m_fault == Fault::Stall) {
         sendAll(client, content.left(content.size() / 2));
         idleUntilClosed(client);
+    } else if (m_fault == Fault::Trickle) {
+        for (qint64 offset = 0; offset < content.size() && !m_stopping; ++offset) {
+            if (!sendAll(client, content.mid(offset, 1)))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(OneByteEveryMs));
+        }
     } else if (m_fault == Fault::SlowStart && first == 0) {
         for (qint64 offset = 0; offset < content.size() && !m_stopping; offset += TrickleChunk) {
             if (!sendAll(client, content.mid(offset, TrickleChunk)))

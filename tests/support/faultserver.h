@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,6 +32,11 @@ public:
         WrongRange,           // ranged replies after the first begin 100 bytes before what was asked
         SlowStart,            // replies that begin at offset 0 trickle (8 KiB per 50 ms)
         Silent,               // reads each request and never answers
+        NoLength,             // 200 with neither Content-Length nor ranges: the body ends when the connection closes
+        NoLengthCut,          // the same, closed after 40% of the body
+        SilentlyChanging,     // no ETag, no Last-Modified; the first reply is cut after a tenth of its body,
+                              // and after it the content changes, keeping its size
+        Trickle,              // headers, then one byte every 500 ms
     };
     // Bytes sent as they are (status line, headers and body) in answer to every request.
     struct RawReply {
@@ -48,6 +54,8 @@ public:
     quint16 port() const { return m_port; }
     QString baseAddress() const; // "http://127.0.0.1:port", without a path
     QString address(const QString &path = QStringLiteral("/file.bin")) const;
+    // Serves `body` (with its length) at `path` as well, e.g. a file's signature at its path + ".sig".
+    void serveAlso(const QByteArray &path, const QByteArray &body) { m_extraFiles[path] = body; }
     // Every request head received so far, in order of arrival.
     QList<QByteArray> requests() const;
     QByteArray lastRequest() const;
@@ -73,4 +81,5 @@ private:
     std::vector<std::thread> m_workers;
     std::vector<SocketHandle> m_clients;
     QList<QByteArray> m_requests;
+    std::map<QByteArray, QByteArray> m_extraFiles;
 };

@@ -145,8 +145,13 @@ void ModalAnswerer::poll()
             return;
         m_acting << target;
         next(target);
-        m_acting.removeAll(target);
-        m_acting.removeAll(nullptr);
+        // Left alone until the event loop has gone round once more: an action that ends the loop its
+        // window runs in (QCoreApplication::exit, say) may see that loop handle a poll of ours first,
+        // with the window still shown (Windows' event dispatcher hands out every waiting timer).
+        QTimer::singleShot(0, this, [this, target] {
+            m_acting.removeAll(target);
+            m_acting.removeAll(nullptr);
+        });
     });
 }
 

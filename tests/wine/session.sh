@@ -3,14 +3,12 @@
 # and a virtual X screen for the programs that open windows (Wine draws them through X).
 #   session.sh start PREFIX   makes the prefix when needed, starts the screen and Wine's server
 #   session.sh stop PREFIX    ends them
-# The prefix is a 64-bit Windows without the .NET and browser installers. Wine has neither SimSun nor
-# KaiTi; it sees Debian's fonts through fontconfig, and the program's family lists (platform/fonts.cpp)
-# go on from the Windows faces to the same Debian faces as on Linux. (Wine's font replacements, which
-# would give the AR PL faces the Windows names, make the Song captions' Latin letters monospaced and
-# wider than SimSun's, and the clock no longer fits its label.) Wine draws the window frames itself,
-# as Windows does; left to a window manager, which the virtual screen has not, it waits two seconds
-# for one at every window that closes. The frames' captions are in Tahoma, whose font link names only
-# Windows' CJK fonts: it is given Debian's Song face for the Chinese titles.
+# The prefix is a 64-bit Windows without the .NET and browser installers, whose Song, Kai and YaHei
+# faces are Debian's CJK fonts under the Windows names: Windows has SimSun, KaiTi and Microsoft YaHei,
+# Wine has none of them, and the program asks for those by name (platform/fontfamilies_win.cpp). AR PL
+# UMing measures as SimSun does (half-width Latin letters, lines one em high). Wine draws the window
+# frames itself, as Windows does; left to a window manager, which the virtual screen has not, it
+# waits two seconds for one at every window that closes.
 set -euo pipefail
 action=${1:?usage: session.sh start|stop PREFIX}
 export WINEPREFIX=${2:?usage: session.sh start|stop PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -26,9 +24,19 @@ fi
 
 if [ ! -f "$WINEPREFIX/.suichuan-ready" ]; then
   wineboot -i
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
-  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
-    /t REG_MULTI_SZ /d 'uming.ttc,AR PL UMing CN' /f
+  cat >"$WINEPREFIX/suichuan.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"SimSun"="AR PL UMing CN"
+"NSimSun"="AR PL UMing CN"
+"KaiTi"="AR PL UKai CN"
+"Microsoft YaHei"="Noto Sans CJK SC"
+REG
+  wine regedit /S "$(winepath -w "$WINEPREFIX/suichuan.reg")"
   wineserver -w
   touch "$WINEPREFIX/.suichuan-ready"
 fi

@@ -1,0 +1,98 @@
+#include "platform/partfile.h"
+
+#include "platform/numberedname.h"
+
+#include <algorithm>
+
+std::optional<std::string> chooseLocalPath(DownloadRequest &request, bool ftp, std::int64_t total,
+                                           DownloadFailure &failure, std::string &reason)
+{
+    std::string path = request.localFile.value_or(std::string());
+    if (path.empty()) {
+        failure = DownloadFailure::NoLocalFile;
+        reason = "no local file was given";
+        return std::nullopt;
+    }
+    if (ftp && (request.flags & download::AskPartialFileFlag) && localfile::exists(path)) {
+        DownloadEvent ask;
+        ask.number = download::AskPartialFile;
+        ask.value = std::max<std::int64_t>(total, 0);
+        ask.task = &request;
+        if (request.eventRoutine)
+            request.flags = request.eventRoutine(ask) | download::DownloadFlag;
+    }
+    // The routine may name another path (reply 2), which may be taken as well: ask again, a few times.
+    for (int asked = 0; localfile::exists(path); ++asked) {
+        failure = DownloadFailure::LocalFileTaken;
+        reason = "the local file " + path + " exists";
+        if (asked == 10)
+            return std::nullopt;
+        DownloadEvent exists;
+        exists.number = download::FileExists;
+        exists.source = localfile::size(path);
+        exists.value = std::max<std::int64_t>(total, 0);
+        exists.task = &request;
+        const int reply = request.eventRoutine ? request.eventRoutine(exists) : download::FindFreeName;
+        if (reply == download::GiveUp)
+            return std::nullopt;
+        if (reply == download::PathChanged) {
+            path = request.localFile.value_or(std::string());
+            continue;
+        }
+        const auto free = freeNumberedName(path, [](const std::string &name) { return localfile::exists(name); },
+                                           download::MaxNumberedNames);
+        if (!free) {
+            reason = "no free name beside " + path;
+            return std::nullopt;
+        }
+        path = *free;
+    }
+    failure = DownloadFailure::None;
+    reason.clear();
+    return path;
+}
+
+PartFile::~PartFile() { discard(); }
+
+bool PartFile::create(const std::string &finalPath, std::int64_t size, std::string &reason)
+{
+    if (!localfile::createBeside(finalPath, m_part, reason))
+        return false;
+    if (size > 0 && !localfile::setSize(m_part.fd, size)) {
+        reason = "cannot make room for the file beside " + finalPath;
+        localfile::close(m_part, false);
+        return false;
+    }
+    m_finalPath = finalPath;
+    m_fd = m_part.fd;
+    return true;
+}
+
+bool PartFile::write(const char *data, std::size_t length, std::int64_t offset)
+{
+    return localfile::writeAt(m_fd.load(std::memory_order_relaxed), data, length, offset);
+}
+
+bool PartFile::commit(DownloadFailure &failure, std::string &reason)
+{
+    if (!localfile::flush(m_part, reason))
+        failure = DownloadFailure::CannotWrite;
+    else if (!localfile::giveName(m_part, m_finalPath, reason))
+        failure = DownloadFailure::CannotPlace;
+    else
+        failure = DownloadFailure::None;
+    if (failure != DownloadFailure::None) {
+        discard();
+        return false;
+    }
+    // The part was flushed to the disk before it took its name: what the close says adds nothing.
+    m_fd = -1;
+    localfile::close(m_part, true);
+    return true;
+}
+
+void PartFile::discard()
+{
+    m_fd = -1;
+    localfile::close(m_part, false);
+}

@@ -1,0 +1,425 @@
+#include "script/linereader.h"
+
+#include "script/asciicase.h"
+#include "script/jumpcommands.h"
+
+#include <array>
+
+namespace script {
+namespace {
+
+struct HeaderWord {
+    std::u16string_view word; // after the "#", small letters
+    Header header;
+    Section after;
+};
+
+constexpr std::array<HeaderWord, 6> kHeaderWords{{
+    {u"if", Header::If, Section::Condition},
+    {u"or", Header::Or, Section::Condition},
+    {u"act", Header::Act, Section::Action},
+    {u"say", Header::Say, Section::Say},
+    {u"elseact", Header::ElseAct, Section::Action},
+    {u"elsesay", Header::ElseSay, Section::Say},
+}};
+
+bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Reads one line; the pieces go to `out` in the order of the line.
+class Reader
+{
+public:
+    Reader(QStringView line, Detail detail, LineReading &out)
+        : m_s(line.utf16()), m_n(int(line.size())), m_full(detail == Detail::Full), m_out(out)
+    {
+    }
+
+    void read(Section before)
+    {
+        m_out.sectionAfter = before;
+        int start = 0;
+        while (start < m_n && m_s[start] <= u' ')
+            ++start;
+        if (start == m_n) {
+            m_out.kind = LineKind::Blank;
+            return;
+        }
+        const char16_t first = m_s[start];
+        if (first == u';' || first == u'/') {
+            m_out.kind = LineKind::Comment;
+            add(PieceKind::Comment, start, trimmedEnd() - start);
+            return;
+        }
+        if (first == u'[') {
+            readLabelLine(start);
+            return;
+        }
+        if (first == u'#') {
+            readHashLine(start);
+            return;
+        }
+        if (first == u'{' || first == u'}') {
+            m_out.kind = LineKind::Brace;
+            return;
+        }
+        switch (before) {
+        case Section::Say:
+        case Section::Goods:
+            m_out.kind = LineKind::Text;
+            if (before == Section::Say)
+                readText(start, m_n);
+            return;
+        case Section::Outside:
+            if (first == u'(' || first == u'%' || first == u'+') {
+                m_out.kind = LineKind::Setting;
+                return;
+            }
+            [[fallthrough]];
+        case Section::Condition:
+        case Section::Action:
+            if (first == u'<') { // a link or a variable where a command belongs: read it as text
+                m_out.kind = LineKind::Text;
+                readText(start, m_n);
+                return;
+            }
+            readCommand(start);
+            return;
+        }
+    }
+
+private:
+    void add(PieceKind kind, int offset, int length)
+    {
+        if (length > 0)
+            m_out.pieces.append(Piece{kind, offset, length});
+    }
+
+    int trimmedEnd() const
+    {
+        int end = m_n;
+        while (end > 0 && m_s[end - 1] <= u' ')
+            --end;
+        return end;
+    }
+
+    int skipBlanks(int i) const
+    {
+        while (i < m_n && m_s[i] <= u' ')
+            ++i;
+        return i;
+    }
+
+    // The ">" that closes the "<" at `open`, counting the pairs nested inside; -1 when none does.
+    int closingAngle(int open, int end) const
+    {
+        int depth = 0;
+        for (int i = open; i < end; ++i) {
+            if (m_s[i] == u'<')
+                ++depth;
+            else if (m_s[i] == u'>' && --depth == 0)
+                return i;
+        }
+        return -1;
+    }
+
+    // Where a word of a command line ends: at a blank outside any "<...>".
+    int wordEnd(int i) const
+    {
+        int depth = 0;
+        for (; i < m_n; ++i) {
+            const char16_t c = m_s[i];
+            if (c == u'<')
+                ++depth;
+            else if (c == u'>' && depth > 0)
+                --depth;
+            else if (c <= u' ' && depth == 0)
+                break;
+        }
+        return i;
+    }
+
+    // Anything after a header word, a label or a #call: a ";" comment or nothing we colour.
+    void readTrailing(int i)
+    {
+        i = skipBlanks(i);
+        if (i < m_n && m_s[i] == u';')
+            add(PieceKind::Comment, i, trimmedEnd() - i);
+    }
+
+    void readLabelLine(int start)
+    {
+        const LabelName name = labelNameIn(QStringView(m_s, m_n));
+        int close = start + 1;
+        while (close < m_n && m_s[close] != u']')
+            ++close;
+        if (close < m_n && equalsAsciiNoCase(QStringView(m_s + start + 1, close - start - 1).trimmed(), u"goods")) {
+            m_out.kind = LineKind::Goods;
+            m_out.sectionAfter = Section::Goods;
+            const int nameStart = skipBlanks(start + 1);
+            add(PieceKind::Header, nameStart, 5);
+            readTrailing(close + 1);
+            return;
+        }
+        m_out.kind = LineKind::Label;
+        m_out.sectionAfter = Section::Say;
+        if (name.found())
+            add(PieceKind::LabelDefinition, name.offset, name.length);
+        if (close < m_n)
+            readTrailing(close + 1);
+    }
+
+    void readHashLine(int start)
+    {
+        int end = start + 1;
+        while (end < m_n && isAsciiLetter(m_s[end]))
+            ++end;
+        const QStringView word(m_s + start + 1, end - start - 1);
+        for (const HeaderWord &known : kHeaderWords) {
+            if (equalsAsciiNoCase(word, known.word)) {
+                m_out.kind = LineKind::Header;
+                m_out.header = known.header;
+                m_out.sectionAfter = known.after;
+                add(PieceKind::Header, start, end - start);
+                readTrailing(end);
+                return;
+            }
+        }
+        add(PieceKind::Header, start, end - start);
+        if (equalsAsciiNoCase(word, u"call")) {
+            readCall(end);
+            return;
+        }
+        // #include, #define, #sethome and the like: the server reads them before the labels.
+        m_out.kind = LineKind::Directive;
+        readArguments(end, -1);
+    }
+
+    // "#call [\dir\file.txt] @label": the server puts "#act" and "goto @label" in its place.
+    void readCall(int i)
+    {
+        m_out.kind = LineKind::Call;
+        m_out.sectionAfter = Section::Action;
+        i = skipBlanks(i);
+        if (i < m_n && m_s[i] == u'[') {
+            int close = i + 1;
+            while (close < m_n && m_s[close] != u']')
+                ++close;
+            int pathStart = skipBlanks(i + 1);
+            int pathEnd = close;
+            while (pathEnd > pathStart && m_s[pathEnd - 1] <= u' ')
+                --pathEnd;
+            add(PieceKind::FilePath, pathStart, pathEnd - pathStart);
+            i = close < m_n ? close + 1 : m_n;
+        }
+        i = skipBlanks(i);
+        if (i < m_n && m_s[i] != u';') {
+            const int end = wordEnd(i);
+            add(PieceKind::LabelReference, i, end - i);
+            i = end;
+        }
+        readTrailing(i);
+    }
+
+    void readCommand(int start)
+    {
+        m_out.kind = LineKind::Command;
+        const int end = wordEnd(start);
+        add(PieceKind::Command, start, end - start);
+        const JumpCommand *jump = findJumpCommand(QStringView(m_s + start, end - start));
+        readArguments(end, jump ? jump->labelArgument : -1);
+    }
+
+    // The words after a command; a word that starts with ";" begins a comment to the end of the
+    // line (the server would take it for one more argument and ignore it).
+    void readArguments(int i, int labelArgument)
+    {
+        if (!m_full && labelArgument < 0)
+            return;
+        for (int index = 0; m_full || index <= labelArgument; ++index) {
+            i = skipBlanks(i);
+            if (i >= m_n)
+                return;
+            if (m_s[i] == u';') {
+                add(PieceKind::Comment, i, trimmedEnd() - i);
+                return;
+            }
+            const int end = wordEnd(i);
+            if (index == labelArgument)
+                add(PieceKind::LabelReference, i, end - i);
+            else if (m_full)
+                readArgument(i, end);
+            i = end;
+        }
+    }
+
+    void readArgument(int start, int end)
+    {
+        int i = start;
+        if (m_s[i] == u'-' || m_s[i] == u'+')
+            ++i;
+        if (i < end && isDigit(m_s[i])) {
+            while (i < end && isDigit(m_s[i]))
+                ++i;
+            if (i == end) {
+                add(PieceKind::Number, start, end - start);
+                return;
+            }
+        }
+        // S$name, N$name: a named variable of one of the server's kinds.
+        if (end - start > 2 && isAsciiLetter(m_s[start]) && m_s[start + 1] == u'$') {
+            add(PieceKind::Variable, start, end - start);
+            return;
+        }
+        readWithVariables(start, end, PieceKind::Argument);
+    }
+
+    // Text with "<$...>" and "%x" variables in it: the variables as Variable pieces, the rest as
+    // `rest` pieces.
+    void readWithVariables(int start, int end, PieceKind rest)
+    {
+        int plain = start;
+        int i = start;
+        while (i < end) {
+            const char16_t c = m_s[i];
+            int variableEnd = -1;
+            if (c == u'<' && i + 1 < end && m_s[i + 1] == u'$') {
+                const int close = closingAngle(i, end);
+                if (close >= 0)
+                    variableEnd = close + 1;
+            } else if (c == u'%' && i + 1 < end && isAsciiLetter(m_s[i + 1])) {
+                variableEnd = i + 1;
+                while (variableEnd < end && isAsciiLetter(m_s[variableEnd]))
+                    ++variableEnd;
+            }
+            if (variableEnd < 0) {
+                ++i;
+                continue;
+            }
+            add(rest, plain, i - plain);
+            add(PieceKind::Variable, i, variableEnd - i);
+            i = plain = variableEnd;
+        }
+        add(rest, plain, end - plain);
+    }
+
+    // Dialogue: links <text/@label> (several a line; "<text/@label,more>" and "<text/@label/FCOLOR=n>"
+    // too), colour markup <text/FCOLOR=n>, and variables <$NAME>. A "<" that no ">" closes on the
+    // line is plain text.
+    void readText(int i, int end)
+    {
+        while (i < end) {
+            if (m_s[i] != u'<') {
+                ++i;
+                continue;
+            }
+            const int close = closingAngle(i, end);
+            if (close < 0) {
+                ++i;
+                continue;
+            }
+            if (i + 1 < close && m_s[i + 1] == u'$') {
+                if (m_full)
+                    add(PieceKind::Variable, i, close + 1 - i);
+            } else {
+                readAngle(i + 1, close);
+            }
+            i = close + 1;
+        }
+    }
+
+    // The inside of "<...>" that is not a variable.
+    void readAngle(int start, int end)
+    {
+        int depth = 0;
+        int slash = -1;
+        for (int i = start; i < end; ++i) {
+            const char16_t c = m_s[i];
+            if (c == u'<')
+                ++depth;
+            else if (c == u'>')
+                --depth;
+            else if (c == u'/' && depth == 0) {
+                if (i + 1 < end && m_s[i + 1] == u'@') {
+                    slash = i;
+                    break;
+                }
+                if (slash < 0)
+                    slash = i;
+            }
+        }
+        if (slash < 0) {
+            if (m_full)
+                readWithVariables(start, end, PieceKind::LinkText);
+            return;
+        }
+        if (m_full)
+            readWithVariables(start, slash, PieceKind::LinkText);
+        if (slash + 1 < end && m_s[slash + 1] == u'@') {
+            // The label runs to a "," (more for the server) or a "/" (a colour) or the ">".
+            int labelEnd = slash + 1;
+            depth = 0;
+            for (; labelEnd < end; ++labelEnd) {
+                const char16_t c = m_s[labelEnd];
+                if (c == u'<')
+                    ++depth;
+                else if (c == u'>')
+                    --depth;
+                else if ((c == u',' || c == u'/') && depth == 0)
+                    break;
+            }
+            add(PieceKind::LabelReference, slash + 1, labelEnd - slash - 1);
+            if (!m_full || labelEnd == end)
+                return;
+            if (m_s[labelEnd] == u'/')
+                add(PieceKind::Markup, labelEnd, end - labelEnd);
+            else
+                readWithVariables(labelEnd + 1, end, PieceKind::Argument);
+            return;
+        }
+        if (m_full)
+            add(PieceKind::Markup, slash, end - slash);
+    }
+
+    const char16_t *m_s;
+    int m_n;
+    bool m_full;
+    LineReading &m_out;
+};
+
+} // namespace
+
+LineReading readLine(QStringView line, Section before, Detail detail)
+{
+    LineReading reading;
+    Reader(line, detail, reading).read(before);
+    return reading;
+}
+
+LabelName labelNameIn(QStringView line)
+{
+    const char16_t *s = line.utf16();
+    const int n = int(line.size());
+    int i = 0;
+    while (i < n && s[i] <= u' ')
+        ++i;
+    if (i == n || s[i] != u'[')
+        return {};
+    int start = i + 1;
+    int close = start;
+    while (close < n && s[close] != u']')
+        ++close;
+    if (close == n)
+        return {};
+    while (start < close && s[start] <= u' ')
+        ++start;
+    int end = close;
+    while (end > start && s[end - 1] <= u' ')
+        --end;
+    const QStringView name(s + start, end - start);
+    if (name.isEmpty() || equalsAsciiNoCase(name, u"goods"))
+        return {};
+    return {start, end - start};
+}
+
+} // namespace script

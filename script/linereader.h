@@ -1,0 +1,89 @@
+#pragma once
+// Reads one line of an NPC or quest script into its pieces, each with its place in the line, the
+// way the game server reads it: a line whose first character is "[" names a label, "#if" and its
+// kin open a section, a line that starts with ";" or "/" is skipped, lines under "#if" and "#act"
+// are commands, and lines of dialogue hold links "<text/@label>" and variables "<$NAME>".
+//
+// What a line means depends on the section it stands in, so the caller hands in the section the
+// previous line left (Section::Outside for the first line) and gets the one this line leaves.
+
+#include <QStringView>
+#include <QVarLengthArray>
+
+namespace script {
+
+enum class Section : quint8 {
+    Outside,   // before the first label: a merchant's settings, or commands not yet under a label
+    Say,       // dialogue: after a label line, #say or #elsesay
+    Condition, // after #if or #or
+    Action,    // after #act, #elseact or #call
+    Goods,     // after [goods]: a merchant's list of goods
+};
+
+enum class LineKind : quint8 {
+    Blank,
+    Comment,   // skipped by the server
+    Label,     // "[@name]"; the name may be missing when "]" is
+    Goods,     // "[goods]"
+    Header,    // #if #or #act #say #elseact #elsesay
+    Call,      // #call [file] @label
+    Directive, // another "#" line (#include, #define, ...)
+    Brace,     // "{" or "}": the bounds of a block that #call takes from a file
+    Setting,   // a merchant's "(...)", "%n" or "+n" line before the first label
+    Command,
+    Text,      // dialogue, goods, or anything else
+};
+
+enum class Header : quint8 { None, If, Or, Act, Say, ElseAct, ElseSay };
+
+enum class PieceKind : quint8 {
+    Header,          // #if #or #act #say #elseact #elsesay #call, other "#" words, and "goods"
+    LabelDefinition, // the name between "[" and "]"
+    LabelReference,  // a label that a command, a link or #call names
+    FilePath,        // the file between the brackets of #call
+    Command,         // the first word of a command line
+    Argument,
+    Variable,        // <$NAME>, <$STR(S1)>, S$name, %s
+    Number,
+    LinkText,        // what the player clicks: the "text" of <text/@label>
+    Markup,          // a colour after the text: the "/SCOLOR=250" of <text/SCOLOR=250>
+    Comment,
+};
+
+struct Piece {
+    PieceKind kind;
+    int offset; // in the line
+    int length;
+};
+
+struct LineReading {
+    LineKind kind = LineKind::Blank;
+    Header header = Header::None;
+    Section sectionAfter = Section::Outside;
+    QVarLengthArray<Piece, 12> pieces; // in the order of the line, never overlapping
+};
+
+// How much of a line to read: everything (for colours), or only what the checks need — label
+// lines, headers, #call, the command word and the labels that commands and links name.
+enum class Detail : quint8 { Full, Labels };
+
+LineReading readLine(QStringView line, Section before, Detail detail = Detail::Full);
+
+inline QStringView pieceText(QStringView line, const Piece &piece)
+{
+    return line.sliced(piece.offset, piece.length);
+}
+
+// The characters the server takes off both ends of a line: blanks and control characters.
+inline bool isBlank(QChar c) { return c.unicode() <= u' '; }
+
+// The label a line defines, as offset and length in the line, when the line is a label line with
+// a name; length -1 when it is not.
+struct LabelName {
+    int offset = 0;
+    int length = -1;
+    bool found() const { return length >= 0; }
+};
+LabelName labelNameIn(QStringView line);
+
+} // namespace script

@@ -1,0 +1,124 @@
+#include "script/vocabulary.h"
+
+#include "script/asciicase.h"
+#include "script/linereader.h"
+#include "script/textlines.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace script {
+namespace {
+
+// A word of the script language: letters, digits and "_" after an optional "#", starting with a
+// letter. This keeps out what stands where a word would (a variable, a placeholder in Chinese).
+bool isLanguageWord(QStringView word)
+{
+    qsizetype i = word.startsWith(u'#') ? 1 : 0;
+    if (i >= word.size())
+        return false;
+    const char16_t first = lowerAscii(word[i].unicode());
+    if (first < u'a' || first > u'z')
+        return false;
+    for (; i < word.size(); ++i) {
+        const char16_t c = lowerAscii(word[i].unicode());
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_'))
+            return false;
+    }
+    return true;
+}
+
+bool bySmallWord(const WordSense &a, const WordSense &b) { return a.word < b.word; }
+
+const WordSense *find(const std::vector<WordSense> &senses, QStringView word)
+{
+    const QString key = asciiLowered(word.trimmed());
+    const auto at = std::lower_bound(senses.begin(), senses.end(), key,
+                                     [](const WordSense &sense, const QString &k) { return sense.word < k; });
+    return (at != senses.end() && at->word == key) ? &*at : nullptr;
+}
+
+// Senses by word while the vocabulary is built. A word met in a text made for it (the text's first
+// word) takes that text's explanation; otherwise the first text that holds the word gives it.
+class SenseCollector
+{
+public:
+    void add(WordSense sense, bool madeForIt)
+    {
+        const QString word = sense.word;
+        auto known = m_byWord.find(word);
+        if (known == m_byWord.end())
+            m_byWord.insert(word, {std::move(sense), madeForIt});
+        else if (madeForIt && !known->madeForIt)
+            *known = {std::move(sense), true};
+    }
+
+    std::vector<WordSense> sorted() const
+    {
+        std::vector<WordSense> senses;
+        senses.reserve(size_t(m_byWord.size()));
+        for (const Entry &entry : m_byWord)
+            senses.push_back(entry.sense);
+        std::sort(senses.begin(), senses.end(), bySmallWord);
+        return senses;
+    }
+
+private:
+    struct Entry {
+        WordSense sense;
+        bool madeForIt;
+    };
+    QHash<QString, Entry> m_byWord;
+};
+
+} // namespace
+
+Vocabulary::Vocabulary(const QList<InsertedText> &texts)
+{
+    SenseCollector words, labels;
+    for (const InsertedText &inserted : texts) {
+        Section section = Section::Outside;
+        bool firstWord = true;
+        LineCursor lines(inserted.text);
+        while (lines.next()) {
+            const QStringView line = lines.line();
+            const LineReading reading = readLine(line, section);
+            section = reading.sectionAfter;
+            for (const Piece &piece : reading.pieces) {
+                const QStringView text = pieceText(line, piece);
+                if (piece.kind == PieceKind::LabelDefinition) {
+                    labels.add({asciiLowered(text), inserted.explanation, inserted.origin, inserted.text}, true);
+                    continue;
+                }
+                const bool isWord = (piece.kind == PieceKind::Command || piece.kind == PieceKind::Header)
+                    && isLanguageWord(text);
+                if (!isWord)
+                    continue;
+                words.add({asciiLowered(text), inserted.explanation, inserted.origin, inserted.text}, firstWord);
+                firstWord = false;
+            }
+            if (reading.kind != LineKind::Blank)
+                firstWord = false;
+        }
+    }
+    m_words = words.sorted();
+    m_labels = labels.sorted();
+}
+
+const WordSense *Vocabulary::lookup(QStringView word) const { return find(m_words, word); }
+
+const WordSense *Vocabulary::lookupLabel(QStringView label) const { return find(m_labels, label); }
+
+QStringList Vocabulary::completions(QStringView prefix) const
+{
+    const QString key = asciiLowered(prefix);
+    QStringList found;
+    auto at = std::lower_bound(m_words.begin(), m_words.end(), key,
+                               [](const WordSense &sense, const QString &k) { return sense.word < k; });
+    for (; at != m_words.end() && at->word.startsWith(key); ++at)
+        found.append(at->word);
+    return found;
+}
+
+} // namespace script

@@ -1,0 +1,213 @@
+// The script reader: the pieces of real-looking lines in the section they stand in, the section
+// each line leaves, and the labels of a whole text.
+#include "script/labels.h"
+#include "script/linereader.h"
+
+#include <QTest>
+
+using namespace script;
+
+Q_DECLARE_METATYPE(script::Section)
+
+namespace {
+
+QString kindName(PieceKind kind)
+{
+    switch (kind) {
+    case PieceKind::Header: return QStringLiteral("header");
+    case PieceKind::LabelDefinition: return QStringLiteral("definition");
+    case PieceKind::LabelReference: return QStringLiteral("reference");
+    case PieceKind::FilePath: return QStringLiteral("path");
+    case PieceKind::Command: return QStringLiteral("command");
+    case PieceKind::Argument: return QStringLiteral("argument");
+    case PieceKind::Variable: return QStringLiteral("variable");
+    case PieceKind::Number: return QStringLiteral("number");
+    case PieceKind::LinkText: return QStringLiteral("link");
+    case PieceKind::Markup: return QStringLiteral("markup");
+    case PieceKind::Comment: return QStringLiteral("comment");
+    }
+    return {};
+}
+
+QString sectionName(Section section)
+{
+    switch (section) {
+    case Section::Outside: return QStringLiteral("outside");
+    case Section::Say: return QStringLiteral("say");
+    case Section::Condition: return QStringLiteral("condition");
+    case Section::Action: return QStringLiteral("action");
+    case Section::Goods: return QStringLiteral("goods");
+    }
+    return {};
+}
+
+// "kind:text" for each piece, in order; checks on the way that pieces lie in order inside the line.
+QStringList describe(QStringView line, const LineReading &reading)
+{
+    QStringList pieces;
+    int end = 0;
+    for (const Piece &piece : reading.pieces) {
+        if (piece.offset < end || piece.length <= 0 || piece.offset + piece.length > line.size())
+            return {QStringLiteral("bad place %1+%2").arg(piece.offset).arg(piece.length)};
+        end = piece.offset + piece.length;
+        pieces.append(kindName(piece.kind) + u':' + pieceText(line, piece).toString());
+    }
+    return pieces;
+}
+
+} // namespace
+
+class TestScriptReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pieces_data();
+    void pieces();
+    void sectionsFollowTheHeaders();
+    void labelsOfAText();
+};
+
+void TestScriptReader::pieces_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<Section>("before");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("sectionAfter");
+
+    const auto say = Section::Say, act = Section::Action, cond = Section::Condition, out = Section::Outside;
+    QTest::newRow("label") << "[@main]" << out << QStringList{"definition:@main"} << "say";
+    QTest::newRow("label, blanks, capitals, flag") << "  [ @Main ] TRUE" << act << QStringList{"definition:@Main"} << "say";
+    QTest::newRow("label, stray bracket") << "[@提升法师技能]]" << say << QStringList{"definition:@提升法师技能"} << "say";
+    QTest::newRow("label, comment after") << "[@s_repair] ;特修" << say << QStringList{"definition:@s_repair", "comment:;特修"} << "say";
+    QTest::newRow("label without ]") << "[@broken" << act << QStringList{} << "say";
+    QTest::newRow("goods") << "[Goods]" << say << QStringList{"header:Goods"} << "goods";
+    QTest::newRow("goods line") << "屠龙 1 0" << Section::Goods << QStringList{} << "goods";
+    QTest::newRow("#IF") << "#IF" << say << QStringList{"header:#IF"} << "condition";
+    QTest::newRow("#or, comment") << "#or ;任一条件" << say << QStringList{"header:#or", "comment:;任一条件"} << "condition";
+    QTest::newRow("#ElseAct") << " #ElseAct" << cond << QStringList{"header:#ElseAct"} << "action";
+    QTest::newRow("#elsesay") << "#elsesay" << act << QStringList{"header:#elsesay"} << "say";
+    QTest::newRow("#call") << "#CALL [\\天下第一\\男战士.txt] @天下第一战男" << act
+                           << QStringList{"header:#CALL", "path:\\天下第一\\男战士.txt", "reference:@天下第一战男"} << "action";
+    QTest::newRow("#call, doubled backslash, comment") << "#call [ \\\\任务\\a.txt ]  @x ;调用" << say
+                                                       << QStringList{"header:#call", "path:\\\\任务\\a.txt", "reference:@x", "comment:;调用"}
+                                                       << "action";
+    QTest::newRow("other directive") << "#INCLUDE 常量.txt" << act << QStringList{"header:#INCLUDE", "argument:常量.txt"} << "action";
+    QTest::newRow("goto") << "goto @next_step" << act << QStringList{"command:goto", "reference:@next_step"} << "action";
+    QTest::newRow("GOTO, comment") << "GOTO @x ;返回" << act << QStringList{"command:GOTO", "reference:@x", "comment:;返回"} << "action";
+    QTest::newRow("delaygoto") << "DELAYGOTO 60000 @删除入口" << act
+                               << QStringList{"command:DELAYGOTO", "number:60000", "reference:@删除入口"} << "action";
+    QTest::newRow("delaycall") << "  DelayCall 2000 @庆典蛋糕1" << act
+                               << QStringList{"command:DelayCall", "number:2000", "reference:@庆典蛋糕1"} << "action";
+    QTest::newRow("goto a variable") << "goto <$STR(S$装备回收返回)>" << act
+                                     << QStringList{"command:goto", "reference:<$STR(S$装备回收返回)>"} << "action";
+    QTest::newRow("mov of a label is no jump") << "MOV S$返回 @沃玛装备" << act
+                                               << QStringList{"command:MOV", "variable:S$返回", "argument:@沃玛装备"} << "action";
+    QTest::newRow("condition") << "checkgold > 99" << cond << QStringList{"command:checkgold", "argument:>", "number:99"} << "condition";
+    QTest::newRow("sign and number") << "GAMEGOLD - 10" << act << QStringList{"command:GAMEGOLD", "argument:-", "number:10"} << "action";
+    QTest::newRow("negative number") << "GETITEMADDVALUE -1 0 <$STR(P10)> ;攻击" << act
+                                     << QStringList{"command:GETITEMADDVALUE", "number:-1", "number:0", "variable:<$STR(P10)>", "comment:;攻击"}
+                                     << "action";
+    QTest::newRow("variable with a blank inside") << "COMPARETEXT <$BOXITEM[0].STDMODE> 22" << cond
+                                                  << QStringList{"command:COMPARETEXT", "variable:<$BOXITEM[0].STDMODE>", "number:22"}
+                                                  << "condition";
+    QTest::newRow("message with variables") << "SENDMSG 1 【<$USERNAME>】在%m(%x:%y)放烟花" << act
+                                            << QStringList{"command:SENDMSG", "number:1", "argument:【", "variable:<$USERNAME>",
+                                                           "argument:】在", "variable:%m", "argument:(", "variable:%x",
+                                                           "argument::", "variable:%y", "argument:)放烟花"}
+                                            << "action";
+    QTest::newRow("bound variable command") << "S99.CheckOnline" << cond << QStringList{"command:S99.CheckOnline"} << "condition";
+    QTest::newRow("command before any label") << "take 物品名字 数量" << out
+                                              << QStringList{"command:take", "argument:物品名字", "argument:数量"} << "outside";
+    QTest::newRow("link where a command belongs") << "<关闭/@exit>" << act << QStringList{"link:关闭", "reference:@exit"} << "action";
+    QTest::newRow("three links") << "<传送到比奇城/@bq>  <传送到沃玛/@wm>  <离开/@exit>\\" << say
+                                 << QStringList{"link:传送到比奇城", "reference:@bq", "link:传送到沃玛", "reference:@wm",
+                                                "link:离开", "reference:@exit"}
+                                 << "say";
+    QTest::newRow("link with blank before slash") << "<女战士 /@CREATEHERO_WARR_WOM>" << say
+                                                  << QStringList{"link:女战士 ", "reference:@CREATEHERO_WARR_WOM"} << "say";
+    QTest::newRow("link with a parameter") << "<确定/@ok,1>" << say << QStringList{"link:确定", "reference:@ok", "argument:1"} << "say";
+    QTest::newRow("link with a colour") << "<确定/@ok/FCOLOR=250>" << say
+                                        << QStringList{"link:确定", "reference:@ok", "markup:/FCOLOR=250"} << "say";
+    QTest::newRow("link to a variable label") << "<返回/@<$STR(S$装备回收返回)>>" << say
+                                              << QStringList{"link:返回", "reference:@<$STR(S$装备回收返回)>"} << "say";
+    QTest::newRow("input link") << "<输入名字:/@@InPutString99>" << say << QStringList{"link:输入名字:", "reference:@@InPutString99"} << "say";
+    QTest::newRow("colour markup and a link") << "<注意，/AUTOCOLOR=254,251>请点<确定/@ok>" << say
+                                              << QStringList{"link:注意，", "markup:/AUTOCOLOR=254,251", "link:确定", "reference:@ok"}
+                                              << "say";
+    QTest::newRow("variable in dialogue") << "等你到了<$LEVEL>级再来" << say << QStringList{"variable:<$LEVEL>"} << "say";
+    QTest::newRow("semicolon in dialogue is text") << "价格;便宜 <买/@buy>" << say << QStringList{"link:买", "reference:@buy"} << "say";
+    QTest::newRow("unclosed link") << "<取消传送,还原/@还\\ \\" << say << QStringList{} << "say";
+    QTest::newRow("comment") << "  ;goto @nowhere" << act << QStringList{"comment:;goto @nowhere"} << "action";
+    QTest::newRow("slash comment") << "// 说明" << say << QStringList{"comment:// 说明"} << "say";
+    QTest::newRow("brace") << "{" << say << QStringList{} << "say";
+    QTest::newRow("merchant setting") << "(@buy @sell @repair)" << out << QStringList{} << "outside";
+    QTest::newRow("price rate") << "%100" << out << QStringList{} << "outside";
+    QTest::newRow("blank") << " \t " << say << QStringList{} << "say";
+}
+
+void TestScriptReader::pieces()
+{
+    QFETCH(QString, line);
+    QFETCH(Section, before);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, sectionAfter);
+    const LineReading reading = readLine(line, before);
+    QCOMPARE(describe(line, reading), expected);
+    QCOMPARE(sectionName(reading.sectionAfter), sectionAfter);
+
+    // Read for the checks only, the line gives the same labels, paths, headers and commands.
+    const auto forChecks = [](const QStringList &pieces) {
+        QStringList kept;
+        for (const QString &piece : pieces)
+            if (QStringList{"header", "definition", "reference", "path", "command"}.contains(piece.section(u':', 0, 0)))
+                kept.append(piece);
+        return kept;
+    };
+    const LineReading labelsOnly = readLine(line, before, Detail::Labels);
+    QCOMPARE(forChecks(describe(line, labelsOnly)), forChecks(expected));
+    QCOMPARE(labelsOnly.kind, reading.kind);
+    QCOMPARE(labelsOnly.sectionAfter, reading.sectionAfter);
+}
+
+void TestScriptReader::sectionsFollowTheHeaders()
+{
+    // The kind of each line of a block, read with the section the line before it left.
+    const QStringList lines{"[@main]", "你好\\", "#IF", "checklevel 10", "#ACT", "give 屠龙 1",
+                            ";注释", "#ELSESAY", "<离开/@exit>", "#CALL [\\a.txt] @a", "goto @b"};
+    QList<LineKind> kinds;
+    Section section = Section::Outside;
+    for (const QString &line : lines) {
+        const LineReading reading = readLine(line, section);
+        kinds.append(reading.kind);
+        section = reading.sectionAfter;
+    }
+    const QList<LineKind> expected{LineKind::Label, LineKind::Text, LineKind::Header, LineKind::Command,
+                                   LineKind::Header, LineKind::Command, LineKind::Comment, LineKind::Header,
+                                   LineKind::Text, LineKind::Call, LineKind::Command};
+    QCOMPARE(kinds, expected);
+    QCOMPARE(readLine(u"#ELSESAY", Section::Action).header, Header::ElseSay);
+}
+
+void TestScriptReader::labelsOfAText()
+{
+    // Every kind of line end the box keeps, a label inside a #call block, and [goods], which is none.
+    const QString text = QStringLiteral("[@main]\r\n#act\r\n{\n[@Sub] TRUE\r[goods]\n 屠龙 1 0\r\n\r\n  [@最后]");
+    const QList<LabelDefinition> found = labelDefinitions(text);
+    QCOMPARE(found.size(), 3);
+    QCOMPARE(found[0].name, QStringLiteral("@main"));
+    QCOMPARE(found[0].line, 1);
+    QCOMPARE(found[1].name, QStringLiteral("@Sub"));
+    QCOMPARE(found[1].line, 4);
+    QCOMPARE(found[2].name, QStringLiteral("@最后"));
+    QCOMPARE(found[2].line, 8);
+
+    QCOMPARE(findLabelDefinition(text, u"@sub"), 4);
+    QCOMPARE(findLabelDefinition(text, u"@MAIN"), 1);
+    QCOMPARE(findLabelDefinition(text, u"@最后"), 8);
+    QCOMPARE(findLabelDefinition(text, u"goods"), 0);
+    QCOMPARE(findLabelDefinition(text, u"@nowhere"), 0);
+    QCOMPARE(findLabelDefinition(u"", u"@main"), 0);
+}
+
+QTEST_GUILESS_MAIN(TestScriptReader)
+#include "test_script_reader.moc"
