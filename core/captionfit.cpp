@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+
 namespace {
 
 // Below this a caption is no longer readable: it is left at this size.
@@ -65,6 +67,44 @@ CaptionPlace captionPlace(QWidget *control)
     return {control->contentsRect(), Qt::AlignCenter, {}};
 }
 
+namespace {
+
+// How far a glyph's strokes may reach past its advance (italic overhang, antialiasing).
+constexpr int kOverhang = 2;
+
+// Where the strokes of `place`'s text go, drawn in `font` as the control draws it, into a picture
+// with room to spare all round; relative to the room's top-left corner.
+QRect strokesOf(const CaptionPlace &place, const QFont &font)
+{
+    const QSize room = place.room.size();
+    const int spare = 2 * std::max(font.pixelSize(), 8);
+    QImage picture(room + QSize(2 * spare, 2 * spare), QImage::Format_Grayscale8);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(QPoint(spare, spare), room), place.flags | Qt::TextDontClip, place.text);
+    }
+    int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar *row = picture.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            if (row[x] != 0xFF) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(-spare, -spare);
+}
+
+} // namespace
+
 bool captionFits(const CaptionPlace &place, const QFont &font)
 {
     if (place.text.isEmpty())
@@ -75,26 +115,12 @@ bool captionFits(const CaptionPlace &place, const QFont &font)
                                                         place.flags & ~Qt::AlignVertical_Mask, place.text);
     if (lines.width() <= room.width() && lines.height() <= room.height())
         return true;
-    // Otherwise the strokes decide: the caption drawn as the control draws it, into a picture with
-    // room to spare all round, must leave no stroke outside the room.
-    const int spare = 2 * std::max(font.pixelSize(), 8);
-    QImage picture(room + QSize(2 * spare, 2 * spare), QImage::Format_Grayscale8);
-    picture.fill(Qt::white);
-    {
-        QPainter painter(&picture);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(QPoint(spare, spare), room), place.flags | Qt::TextDontClip, place.text);
-    }
-    const QRect inside(QPoint(spare, spare), room);
-    for (int y = 0; y < picture.height(); ++y) {
-        const uchar *row = picture.constScanLine(y);
-        for (int x = 0; x < picture.width(); ++x) {
-            if (row[x] != 0xFF && !inside.contains(x, y))
-                return false;
-        }
-    }
-    return true;
+    // A line far wider than the room is cut whatever its strokes do.
+    if (lines.width() > room.width() + kOverhang)
+        return false;
+    // Otherwise the strokes decide: drawn as the control draws them, none may leave the room.
+    const QRect strokes = strokesOf(place, font);
+    return strokes.isEmpty() || QRect(QPoint(0, 0), room).contains(strokes);
 }
 
 void fitCaption(QWidget *control)
@@ -105,10 +131,19 @@ void fitCaption(QWidget *control)
         return;
     if (font.pixelSize() <= 0) // a size in points: its size in pixels on this screen
         font.setPixelSize(QFontInfo(font).pixelSize());
-    while (font.pixelSize() > kSmallestPixelSize) {
-        font.setPixelSize(font.pixelSize() - 1);
+    // Strokes grow with the size: begin at the size at which they would just fit rather than a pixel
+    // at a time from the top, for every size tried costs the font system each glyph drawn anew.
+    int size = font.pixelSize() - 1;
+    if (const QRect strokes = strokesOf(place, font); !strokes.isEmpty()) {
+        const QSize room = place.room.size();
+        const double scale = std::min(double(room.width()) / strokes.width(), double(room.height()) / strokes.height());
+        size = std::clamp(int(font.pixelSize() * scale), kSmallestPixelSize, font.pixelSize() - 1);
+    }
+    for (; size > kSmallestPixelSize; --size) {
+        font.setPixelSize(size);
         if (captionFits(place, font))
             break;
     }
+    font.setPixelSize(std::max(size, kSmallestPixelSize));
     control->setFont(font);
 }
