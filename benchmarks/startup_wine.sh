@@ -14,6 +14,7 @@ unset QT_QPA_PLATFORM
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export SUICHUAN_STARTUP_RUN=$work # marks the programs this run starts
 mkdir -p "$work/linux" "$work/windows" "$work/home"
 cp "$linux" "$work/linux/suichuan-editor"
 cp "$windows" "$work/windows/suichuan-editor.exe"
@@ -36,6 +37,10 @@ time_start() { # folder command...
   done
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  # Wine runs the program in a process of its own, which outlives the one started here.
+  for other in $(pgrep -f 'suichuan-editor'); do
+    tr '\0' '\n' <"/proc/$other/environ" 2>/dev/null | grep -qx "SUICHUAN_STARTUP_RUN=$work" && kill "$other"
+  done
   for _ in $(seq 500); do
     xdotool search --onlyvisible --name '^信息：$' >/dev/null 2>&1 || break
     sleep 0.01

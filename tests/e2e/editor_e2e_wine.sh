@@ -39,7 +39,16 @@ fail() { echo "FAIL: $*"; exit 1; }
 step() { echo "-- $*"; }
 shot() { [ -z "${SUICHUAN_SCREENSHOTS:-}" ] || { mkdir -p "$SUICHUAN_SCREENSHOTS" && import -window root "$SUICHUAN_SCREENSHOTS/$1.png"; }; }
 
-window_named() { timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+# The visible window whose title matches $1, waited for up to 30 s. Asked again and again rather than
+# with --sync: a window of another program that goes meanwhile makes xdotool's search fail.
+window_named() {
+  local found
+  for _ in $(seq 300); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.1
+  done
+}
 wait_gone() {
   for _ in $(seq 300); do
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
@@ -81,6 +90,9 @@ free_port() {
   done
 }
 
+# The screen is shared with the other tests of the Windows build (they take turns): windows of the
+# one before, with the titles looked for below, are waited for to go.
+wait_gone '^信息：$|^燧川脚本编辑器|^是否更新$|^提示$'
 # A folder with a Chinese name: the program, its skin file and the saved script live there.
 program_dir="$work/燧川程序"
 mkdir -p "$program_dir"
