@@ -2,6 +2,7 @@
 
 #include "app/catalogueexport.h"
 #include "platform/console.h"
+#include "script/checkcommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,7 +20,14 @@ CommandLine parseCommandLine(const QCoreApplication &app)
     const QCommandLineOption exportOption(QStringLiteral("export-catalogue"),
                                           QStringLiteral("Write every insertable text (category windows and keyword buttons) as JSON to standard output."));
     parser.addOption(exportOption);
-    parser.addPositionalArgument(QStringLiteral("script"), QStringLiteral("A script file to open."), QStringLiteral("[script]"));
+    const QCommandLineOption checkOption(QStringLiteral("check"),
+                                         QStringLiteral("Check the script files and server folders given (every .txt under a folder) "
+                                                        "without opening a window: prints path:line: message for each fault and a "
+                                                        "count; exits 1 when it found faults, 2 when a path could not be read."));
+    parser.addOption(checkOption);
+    parser.addPositionalArgument(QStringLiteral("script"),
+                                 QStringLiteral("A script file to open; with --check, the files and folders to check."),
+                                 QStringLiteral("[script | PATH...]"));
 
     CommandLine result;
     if (!parser.parse(app.arguments())) {
@@ -44,6 +52,15 @@ CommandLine parseCommandLine(const QCoreApplication &app)
             return {false, 1, {}};
         }
         return {false, 0, {}};
+    }
+    if (parser.isSet(checkOption)) {
+        const QStringList paths = parser.positionalArguments();
+        if (paths.isEmpty()) {
+            writeText(StandardStream::Error, u"--check needs at least one script file or server folder.\n");
+            return {false, 2, {}};
+        }
+        const auto printTo = [](StandardStream stream) { return [stream](const QString &text) { writeText(stream, text); }; };
+        return {false, script::runCheckCommand(paths, printTo(StandardStream::Output), printTo(StandardStream::Error)), {}};
     }
     if (parser.isSet(serverOption)) {
         const QString address = parser.value(serverOption);

@@ -1,6 +1,7 @@
 #include "app/windowwiring.h"
 
 #include "app/lifecycle.h"
+#include "app/scriptvocabulary.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/categorywindow.h"
 #include "editor/aboutwindow.h"
@@ -55,6 +56,7 @@ void openCategoriesFromLabels(MainWindow &window)
 void connectMainWindow(MainWindow *window, UpdateSession &session, UpdateCompletion &completion)
 {
     const Site &site = window->site();
+    window->setVocabulary(programVocabulary());
     QObject::connect(window, &MainWindow::quitRequested, window, [window] { quitProgram(window); });
     QObject::connect(window, &MainWindow::aboutRequested, window, [window, host = site.host] {
         openAboutWindow(window, host);

@@ -1,10 +1,17 @@
 // The script box on large scripts: opening and saving 1, 10 and 50 MB GBK scripts through the
-// program's own file actions, as ratios to QPlainTextEdit::setPlainText of the same text in the same
-// run; a keyword click and a 100-byte append on the 10 MB script; peak memory with the 50 MB script
-// against a bare QPlainTextEdit holding it (each measured in a child process of its own).
+// program's own file actions, colours on, as ratios to QPlainTextEdit::setPlainText of the same text
+// in the same run; on the 10 MB script a keystroke, a keyword click, a catalogue snippet, a 100-byte
+// append, scrolling to another place, and checking the script as the editor does; peak memory with
+// the 50 MB script against a bare QPlainTextEdit holding it (each measured in a child process of its
+// own).
 //
 // Usage: bench_editor [--quick]     (--quick: 1 and 10 MB only, fewer repetitions)
 
+#include "app/scriptvocabulary.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/categorywindow.h"
+#include "core/scripttarget.h"
+#include "editor/editactions.h"
 #include "editor/mainwindow.h"
 #include "editor/scriptbox.h"
 #include "editor/scriptfileactions.h"
@@ -13,14 +20,20 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 
@@ -103,6 +116,40 @@ double medianMs(int repetitions, const std::function<void()> &measured)
     return median(times);
 }
 
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Medians of the wall time and of this process's processor time, which holds better while other
+// programs share the machine. Both include what the call left pending.
+struct Times {
+    double wallMs;
+    double processorMs;
+};
+
+Times medianTimes(int repetitions, const std::function<void()> &measured)
+{
+    std::vector<double> wall, processor;
+    for (int i = 0; i < repetitions; ++i) {
+        settle();
+        const auto start = Clock::now();
+        const double startProcessor = processorMs();
+        measured();
+        settle();
+        wall.push_back(msSince(start));
+        processor.push_back(processorMs() - startProcessor);
+    }
+    return {median(wall), median(processor)};
+}
+
+QByteArray shown(Times times)
+{
+    return QStringLiteral("%1 ms (processor %2 ms)").arg(times.wallMs, 0, 'f', 3).arg(times.processorMs, 0, 'f', 3).toUtf8();
+}
+
 // The reference: a plain QPlainTextEdit shown like the script box, with its font and wrapping.
 std::unique_ptr<QPlainTextEdit> makeReferenceBox(const ScriptBox &like)
 {
@@ -116,12 +163,35 @@ std::unique_ptr<QPlainTextEdit> makeReferenceBox(const ScriptBox &like)
     return box;
 }
 
+// The main window as the program builds it, colours on whatever the user's choice.
 std::unique_ptr<MainWindow> makeMainWindow()
 {
     auto window = std::make_unique<MainWindow>(defaultSite());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setVocabulary(programVocabulary());
+    window->scriptBox()->setColouring(true);
     window->show();
     return window;
+}
+
+// Whether the line at the top of the view has its colours, as a sanity check of the figures.
+bool topLineColoured(ScriptBox &box)
+{
+    for (QTextBlock block = box.document()->findBlockByNumber(box.verticalScrollBar()->value()); block.isValid();
+         block = block.next()) {
+        if (!block.text().isEmpty())
+            return !block.layout()->formats().isEmpty();
+    }
+    return false;
+}
+
+// One key typed at the caret, delivered as the window system delivers it.
+void typeKey(QWidget *target, char letter)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (letter - 'a'), Qt::NoModifier, QString(QChar(letter)));
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (letter - 'a'), Qt::NoModifier, QString(QChar(letter)));
+    QApplication::sendEvent(target, &release);
 }
 
 // Peak resident memory of a child process running this program with `arguments`, in MB. The child
@@ -206,20 +276,68 @@ void benchmarkSize(int megabytes, int repetitions, const QString &folder, bool w
     }
     if (window->scriptBox()->scriptText() != lowered)
         std::printf("  warning: the opened script differs from the file\n");
+    if (!topLineColoured(*window->scriptBox()))
+        std::printf("  warning: the lines on screen were not coloured\n");
     if (readUpToFirstZero(savedPath).bytes != gbk::encode(lowered))
         std::printf("  warning: the saved file differs from the opened one\n");
     QFile::remove(savedPath);
 
-    std::printf("%3d MB  setPlainText %8.1f ms   open %8.1f ms = %.2fx   save %7.1f ms = %.2fx\n", megabytes,
+    std::printf("%3d MB  setPlainText %8.1f ms   open, colours on %8.1f ms = %.2fx   save %7.1f ms = %.2fx\n", megabytes,
                 median(setPlainTextTimes), median(openTimes), median(openRatios), median(saveTimes),
                 median(saveRatios));
 
     if (withClicks) {
+        ScriptBox *box = window->scriptBox();
+        box->setFocus();
+        // A keystroke in the middle of the view, on the script box and on a bare box holding the same.
+        QTextCursor caret(box->document()->findBlockByNumber(5));
+        caret.movePosition(QTextCursor::EndOfBlock);
+        box->setTextCursor(caret);
+        const Times key = medianTimes(20, [&] { typeKey(box, 'a'); });
+        std::unique_ptr<QPlainTextEdit> reference = makeReferenceBox(*box);
+        reference->setPlainText(text);
+        reference->setFocus();
+        QTextCursor referenceCaret(reference->document()->findBlockByNumber(5));
+        referenceCaret.movePosition(QTextCursor::EndOfBlock);
+        reference->setTextCursor(referenceCaret);
+        const Times referenceKey = medianTimes(20, [&] { typeKey(reference.get(), 'a'); });
+        reference.reset();
+        std::printf("        keystroke %s; bare QPlainTextEdit %s\n", shown(key).constData(), shown(referenceKey).constData());
+
+        // A keyword click, a catalogue click (按钮14 of the first window: four snippets, each its own
+        // append) and a 100-byte append, with colours on and, for comparison, off.
         auto *button = window->findChild<QPushButton *>(QStringLiteral("按钮8"));
-        const double clickMs = medianMs(20, [&] { button->click(); });
+        const CatalogueEntry &entry = *std::ranges::find(kCatalogue[0].entries, 14, &CatalogueEntry::number);
         const QString snippet = gbk::decode(bytes.left(100)); // 100 bytes of script
-        const double appendMs = medianMs(20, [&] { window->scriptBox()->appendSnippet(snippet); });
-        std::printf("        keyword click (按钮8) %.3f ms   append 100 bytes %.3f ms\n", clickMs, appendMs);
+        for (const bool colours : {true, false}) {
+            box->setColouring(colours);
+            const Times click = medianTimes(20, [&] { button->click(); });
+            const Times catalogueClick = medianTimes(20, [&] { applyEntry(entry, *window->scriptTarget()); });
+            const Times append = medianTimes(20, [&] { box->appendSnippet(snippet); });
+            std::printf("        colours %-3s keyword click (按钮8) %s   catalogue click (按钮14) %s   append 100 bytes %s\n",
+                        colours ? "on" : "off", shown(click).constData(), shown(catalogueClick).constData(),
+                        shown(append).constData());
+        }
+        box->setColouring(true);
+
+        // Scrolling a page into view: the lines that appear are read and coloured.
+        int page = 0;
+        const Times scroll = medianTimes(20, [&] {
+            box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum() / 3 + 40 * ++page);
+        });
+        const bool coloured = topLineColoured(*box);
+        std::printf("        scroll to another place %s%s\n", shown(scroll).constData(), coloured ? "" : " (warning: not coloured)");
+        // 检查脚本: the check alone, and the check with its window built and shown (closed at once).
+        const double checkMs = medianMs(5, [&] { window->editActions()->faults(); });
+        const double windowMs = medianMs(3, [&] {
+            QTimer::singleShot(0, [] {
+                if (QWidget *shown = QApplication::activeModalWidget())
+                    shown->close();
+            });
+            window->editActions()->checkScript();
+        });
+        std::printf("        check the script %.1f ms (%lld faults); with the list of faults shown %.1f ms\n", checkMs,
+                    (long long)window->editActions()->faults().size(), windowMs);
     }
     QFile::remove(path);
 }

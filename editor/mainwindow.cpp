@@ -5,6 +5,9 @@
 #include "core/site.h"
 #include "core/version.h"
 #include "editor/clockdisplay.h"
+#include "editor/editactions.h"
+#include "editor/editmenu.h"
+#include "editor/editorsettings.h"
 #include "editor/hyperlinkbox.h"
 #include "editor/keywordbuttons.h"
 #include "editor/mainwindowlayout.h"
@@ -78,6 +81,7 @@ void MainWindow::createMenus()
     connect(file->addAction(QStringLiteral("打开")), &QAction::triggered, m_fileActions, &ScriptFileActions::openScript);
     connect(file->addAction(QStringLiteral("保存")), &QAction::triggered, m_fileActions, &ScriptFileActions::saveScript);
     connect(file->addAction(QStringLiteral("退出")), &QAction::triggered, this, &MainWindow::quitRequested);
+    addEditMenu(menuBar(), m_editActions, m_scriptBox->colouring());
     QMenu *about = menuBar()->addMenu(QStringLiteral("关于"));
     connect(about->addAction(QStringLiteral("关于本软件")), &QAction::triggered, this, &MainWindow::aboutRequested);
     connect(about->addAction(QStringLiteral("作者信息")), &QAction::triggered, this, &MainWindow::authorRequested);
@@ -123,7 +127,10 @@ void MainWindow::createControls(QWidget *client)
     paintOnButtonFace(m_explanationBox, QColor(255, 0, 0));
     m_explanationBox->hideSelectionWithoutFocus();
 
+    m_scriptBox->setColouring(editorsettings::colouring());
+
     m_fileActions = new ScriptFileActions(this, m_scriptBox, m_explanationBox, m_site.domain);
+    m_editActions = new EditActions(this, m_scriptBox, m_fileActions);
     m_scriptTarget = new BoxesTarget(this, m_scriptBox, m_explanationBox);
 
     for (const LabelLayout &row : kMainWindowLabels) {
@@ -166,6 +173,8 @@ void MainWindow::createControls(QWidget *client)
     m_ticker = new NoticeTicker(m_tickerBox, this);
     m_clock = new ClockDisplay(label(u"标签7"));
 }
+
+void MainWindow::setVocabulary(script::Vocabulary vocabulary) { m_scriptBox->setVocabulary(std::move(vocabulary)); }
 
 PressLabel *MainWindow::label(QStringView name) const
 {

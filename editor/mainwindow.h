@@ -7,7 +7,12 @@
 
 #include <QMainWindow>
 
+namespace script {
+class Vocabulary;
+}
+
 class ClockDisplay;
+class EditActions;
 class HyperlinkBox;
 class LowerCaseBox;
 class NoticeTicker;
@@ -33,6 +38,9 @@ public:
     ScriptBox *scriptBox() const { return m_scriptBox; }
     LowerCaseBox *explanationBox() const { return m_explanationBox; }
     ScriptFileActions *fileActions() const { return m_fileActions; }
+    EditActions *editActions() const { return m_editActions; }
+    // The words of the script language that the script box colours, completes and explains.
+    void setVocabulary(script::Vocabulary vocabulary);
     // The two boxes as the catalogue reaches them.
     ScriptTarget *scriptTarget() const { return m_scriptTarget; }
     PressLabel *label(QStringView name) const;
@@ -59,6 +67,7 @@ private:
     ScriptBox *m_scriptBox = nullptr;
     LowerCaseBox *m_explanationBox = nullptr;
     ScriptFileActions *m_fileActions = nullptr;
+    EditActions *m_editActions = nullptr;
     ScriptTarget *m_scriptTarget = nullptr;
     HyperlinkBox *m_tickerBox = nullptr;
     NoticeTicker *m_ticker = nullptr;

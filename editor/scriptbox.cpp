@@ -1,15 +1,26 @@
 #include "editor/scriptbox.h"
 
+#include "editor/labeljump.h"
+#include "editor/linenumbergutter.h"
+#include "editor/scriptcolourer.h"
+#include "editor/scriptcompleter.h"
+#include "editor/scriptexplanations.h"
+#include "editor/scriptlines.h"
 #include "editor/scriptpiece.h"
 #include "platform/gbkcodec.h"
+#include "script/labels.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPlainTextDocumentLayout>
-
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolTip>
 
 namespace {
+
+bool isOtherEnd(int state) { return state == Lf || state == Cr; }
 
 QStringView lineEndText(int state)
 {
@@ -25,9 +36,12 @@ QStringView lineEndText(int state)
 
 } // namespace
 
-ScriptBox::ScriptBox(QWidget *parent) : LowerCaseBox(parent)
+ScriptBox::ScriptBox(QWidget *parent)
+    : LowerCaseBox(parent), m_lines(new ScriptLines(document(), this)), m_colourer(new ScriptColourer(this, *m_lines)),
+      m_completer(new ScriptCompleter(this, *m_lines)), m_gutter(new LineNumberGutter(this))
 {
     watchLineEnds(document());
+    placeGutter();
 }
 
 void ScriptBox::watchLineEnds(QTextDocument *doc)
@@ -35,26 +49,48 @@ void ScriptBox::watchLineEnds(QTextDocument *doc)
     connect(doc, &QTextDocument::contentsChange, this, &ScriptBox::keepLineEndsAcrossEdit);
 }
 
-// When an edit splits a block, Qt leaves the old block's state on the first part, though the old
-// line end now follows the last part, and the new parts start with -1; a join keeps the state of
-// the last block, which is already right. So after an insertion that spans blocks, the first
-// block's line end moves to the last one and the new line ends before it are "\r\n".
+ScriptBox::~ScriptBox() = default;
+
+// Qt splits a block by leaving the old block, with its user state, on the first part and giving
+// the new parts -1, though the old line end now follows the last part; a join keeps the state of
+// the last block, which is already right. So in the range an edit touched, a "\n" or "\r" line
+// followed by new blocks was split: its line end moves to the last of them and the line ends made
+// before it are "\r\n". Lines that an edit only passes over (a replacement in many lines, or the
+// undoing of one, reported as one change) are no new blocks and keep their line ends.
 void ScriptBox::keepLineEndsAcrossEdit(int position, int /*charsRemoved*/, int charsAdded)
 {
-    if (charsAdded <= 0)
+    if (m_settingText)
         return;
     QTextDocument *doc = document();
     QTextBlock first = doc->findBlock(position);
-    QTextBlock last = doc->findBlock(position + charsAdded);
+    QTextBlock last = doc->findBlock(position + std::max(charsAdded, 0));
     if (!last.isValid())
         last = doc->lastBlock();
-    if (!first.isValid() || first == last)
+    if (!first.isValid())
         return;
-    const int moved = first.userState();
-    if (moved == CrLf)
-        return;
-    last.setUserState(moved);
-    first.setUserState(CrLf);
+    for (QTextBlock block = first; block != last; block = block.next()) {
+        if (!isOtherEnd(block.userState()) || block.next().userState() != Fresh)
+            continue;
+        QTextBlock runEnd = block.next();
+        while (runEnd != last && runEnd.next().userState() == Fresh) {
+            runEnd.setUserState(CrLf);
+            runEnd = runEnd.next();
+        }
+        runEnd.setUserState(block.userState());
+        block.setUserState(CrLf);
+        block = runEnd;
+        if (block == last)
+            break;
+    }
+    // Keep -1 meaning "new" after every "\n" or "\r" line the edit reached (a deleted empty line
+    // can bring a line that was never marked next to one).
+    const QTextBlock before = first.previous();
+    for (QTextBlock block = before.isValid() ? before : first; block.isValid(); block = block.next()) {
+        if (isOtherEnd(block.userState()) && block.next().userState() == Fresh)
+            block.next().setUserState(CrLf);
+        if (block == last)
+            break;
+    }
 }
 
 QString ScriptBox::scriptText() const
@@ -78,7 +114,9 @@ void ScriptBox::setScriptText(QString text)
 {
     // Note the lines whose end is not "\r\n" before the widget turns every line end into a block.
     const ScriptPiece piece = scriptPieceOf(std::move(text));
+    m_settingText = true;
     setPlainText(piece.text);
+    m_settingText = false;
     applyLineEnds(document()->begin(), piece);
 }
 
@@ -93,6 +131,9 @@ void ScriptBox::applyLineEnds(QTextBlock first, const ScriptPiece &piece)
             ++blockNumber;
         }
         block.setUserState(end);
+        // The line after it is marked as no new block (its own line end may follow and overwrite it).
+        if (block.next().isValid())
+            block.next().setUserState(CrLf);
     }
 }
 
@@ -112,6 +153,7 @@ void ScriptBox::beginReplacement()
     fresh->setUndoRedoEnabled(false);
     setDocument(fresh);
     fresh->documentLayout()->setPaintDevice(viewport());
+    m_lines->follow(fresh);
 }
 
 void ScriptBox::appendToReplacement(const ScriptPiece &piece)
@@ -146,6 +188,7 @@ void ScriptBox::abandonReplacement()
     old->setDefaultFont(font()); // in case the font changed meanwhile
     setDocument(old);
     old->documentLayout()->setPaintDevice(viewport());
+    m_lines->follow(old);
     setTextCursor(std::exchange(m_replacedCaret, {}));
     horizontalScrollBar()->setValue(m_replacedScroll.x());
     verticalScrollBar()->setValue(m_replacedScroll.y());
@@ -179,4 +222,139 @@ void ScriptBox::appendSnippet(QStringView snippet)
     setTextCursor(cursor);
     document()->clearUndoRedoStacks();
     ensureCursorVisible();
+}
+
+void ScriptBox::setVocabulary(script::Vocabulary vocabulary)
+{
+    m_vocabulary = std::make_unique<script::Vocabulary>(std::move(vocabulary));
+    m_colourer->setVocabulary(m_vocabulary.get());
+    m_completer->setVocabulary(m_vocabulary.get());
+}
+
+void ScriptBox::setColouring(bool on) { m_colourer->setEnabled(on); }
+
+bool ScriptBox::colouring() const { return m_colourer->isEnabled(); }
+
+QAbstractItemView *ScriptBox::completionList() const { return m_completer->list(); }
+
+void ScriptBox::goToLine(int line)
+{
+    const QTextBlock block = document()->findBlockByNumber(std::clamp(line, 1, blockCount()) - 1);
+    setTextCursor(QTextCursor(block));
+    centerCursor();
+}
+
+void ScriptBox::goToLabelLine(int line)
+{
+    goToLine(line);
+    const QTextBlock block = textCursor().block();
+    const script::LabelName name = script::labelNameIn(block.text());
+    if (!name.found())
+        return;
+    QTextCursor label(block);
+    label.setPosition(block.position() + name.offset);
+    label.setPosition(block.position() + name.offset + name.length, QTextCursor::KeepAnchor);
+    setTextCursor(label);
+}
+
+bool ScriptBox::jumpToLabelAt(const QTextCursor &place)
+{
+    const QTextBlock block = place.block();
+    const LabelJump jump =
+        labelJumpAt(*document(), block.text(), m_lines->read(block), place.positionInBlock());
+    if (jump.line)
+        goToLabelLine(jump.line);
+    else
+        sayBesideCaret(jump.whyNot);
+    return jump.line != 0;
+}
+
+void ScriptBox::sayBesideCaret(const QString &text)
+{
+    const QRect caret = cursorRect();
+    QToolTip::showText(viewport()->mapToGlobal(caret.bottomLeft()), text, viewport(), caret);
+}
+
+void ScriptBox::keyPressEvent(QKeyEvent *event)
+{
+    // Enter, Tab and Escape belong to the completion list while it is shown.
+    if (m_completer->listTakes(event)) {
+        event->ignore();
+        return;
+    }
+    LowerCaseBox::keyPressEvent(event);
+    m_completer->afterKey(event);
+}
+
+void ScriptBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
+        const QTextCursor place = cursorForPosition(event->position().toPoint());
+        const script::LineReading reading = m_lines->read(place.block());
+        const script::Piece *piece = script::pieceAt(reading, place.positionInBlock());
+        if (piece && piece->kind == script::PieceKind::LabelReference) {
+            setTextCursor(place);
+            jumpToLabelAt(place);
+            event->accept();
+            return;
+        }
+    }
+    LowerCaseBox::mousePressEvent(event);
+}
+
+bool ScriptBox::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        explainUnderPointer(static_cast<QHelpEvent *>(event));
+        return true;
+    }
+    return LowerCaseBox::viewportEvent(event);
+}
+
+void ScriptBox::explainUnderPointer(QHelpEvent *event)
+{
+    const QTextCursor place = cursorForPosition(event->pos());
+    const QTextBlock block = place.block();
+    const QString line = block.text();
+    const script::LineReading reading = m_lines->read(block);
+    const script::Piece *piece = script::pieceAt(reading, place.positionInBlock());
+    QString explanation;
+    QRect word;
+    if (piece) {
+        QTextCursor edge(block);
+        edge.setPosition(block.position() + piece->offset);
+        word = cursorRect(edge);
+        edge.setPosition(block.position() + piece->offset + piece->length);
+        word = word.united(cursorRect(edge));
+        if (word.contains(event->pos()))
+            explanation = explanationOf(m_vocabulary.get(), line, reading, *piece);
+    }
+    if (explanation.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), explanation, viewport(), word);
+}
+
+void ScriptBox::resizeEvent(QResizeEvent *event)
+{
+    LowerCaseBox::resizeEvent(event);
+    placeGutter();
+}
+
+void ScriptBox::changeEvent(QEvent *event)
+{
+    LowerCaseBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        placeGutter();
+}
+
+// The line numbers take a strip of the box's own place, left of the text. Its width changes only
+// with the font (see LineNumberGutter).
+void ScriptBox::placeGutter()
+{
+    const int width = m_gutter->fixedWidth();
+    if (viewportMargins().left() != width)
+        setViewportMargins(width, 0, 0, 0);
+    const QRect inside = contentsRect();
+    m_gutter->setGeometry(inside.left(), inside.top(), width, inside.height());
 }

@@ -2,15 +2,28 @@
 // The script box: holds the script being written. Besides turning capitals into small letters it
 // remembers each line's own line end ("\r\n", "\n" or "\r") so that a script saved unchanged is
 // written back byte for byte; Enter and every inserted text make "\r\n".
+//
+// It reads the script as it goes: colours for what is on screen, completion of command words,
+// explanations under the pointer, line numbers, and jumps from a label's use to its definition.
+// None of that changes the text.
 
 #include "editor/lowercasebox.h"
+#include "script/vocabulary.h"
 
 #include <QPoint>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextCursor>
 
-class QTextBlock;
+#include <memory>
+
+class LineNumberGutter;
+class QAbstractItemView;
+class QHelpEvent;
 class QTextDocument;
+class ScriptColourer;
+class ScriptCompleter;
+class ScriptLines;
 struct ScriptPiece;
 
 class ScriptBox : public LowerCaseBox
@@ -18,6 +31,7 @@ class ScriptBox : public LowerCaseBox
     Q_OBJECT
 public:
     explicit ScriptBox(QWidget *parent = nullptr);
+    ~ScriptBox() override;
 
     // The whole text with every line's own line end; what a save writes.
     QString scriptText() const;
@@ -40,13 +54,49 @@ public:
     // snippet is in view, nothing selected is replaced, and the undo history is emptied.
     void appendSnippet(QStringView snippet);
 
+    // The words the box knows: known commands are coloured, completed and explained.
+    void setVocabulary(script::Vocabulary vocabulary);
+    void setColouring(bool on);
+    bool colouring() const;
+    // The first line the view shows, whole or in part.
+    QTextBlock firstShownBlock() const { return firstVisibleBlock(); }
+    // Where the view draws `block`, in the viewport's coordinates.
+    QRectF placeInView(const QTextBlock &block) const { return blockBoundingGeometry(block).translated(contentOffset()); }
+    // The completion list once it has been shown; nullptr before.
+    QAbstractItemView *completionList() const;
+
+    // Puts the caret at the start of `line` (1-based) in the middle of the view.
+    void goToLine(int line);
+    // Likewise, selecting the label that `line` defines.
+    void goToLabelLine(int line);
+    // Jumps to the definition of the label that the reference at `place` names; otherwise says
+    // beside the caret why not, and returns false.
+    bool jumpToLabelAt(const QTextCursor &place);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
     void keepLineEndsAcrossEdit(int position, int charsRemoved, int charsAdded);
     void watchLineEnds(QTextDocument *doc);
     void applyLineEnds(QTextBlock first, const ScriptPiece &piece);
+    void explainUnderPointer(QHelpEvent *event);
+    void sayBesideCaret(const QString &text);
+    void placeGutter();
 
+    bool m_settingText = false; // setScriptText marks the line ends itself
     // The old text while a replacement is under way, with its caret and where it was scrolled to.
     QPointer<QTextDocument> m_replaced;
     QTextCursor m_replacedCaret;
     QPoint m_replacedScroll;
+
+    std::unique_ptr<script::Vocabulary> m_vocabulary;
+    ScriptLines *m_lines;
+    ScriptColourer *m_colourer;
+    ScriptCompleter *m_completer;
+    LineNumberGutter *m_gutter;
 };

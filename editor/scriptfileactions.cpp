@@ -64,6 +64,7 @@ bool ScriptFileActions::openScriptFile(const QString &path)
         return false;
     }
     m_scriptBox->document()->setModified(false);
+    m_currentPath = path;
     if (load.cutAtZero) {
         showMessage(QStringLiteral("文件 %1 的第 %2 个字节是零字节，只读入了它前面的内容。\r\n"
                                    "如果保存到这个文件，零字节后面的内容将会丢失。")
@@ -101,11 +102,13 @@ bool ScriptFileActions::saveScriptFile(const QString &path)
         return false;
     }
     m_scriptBox->document()->setModified(false);
+    m_currentPath = path;
     return true;
 }
 
 void ScriptFileActions::clearScript()
 {
+    m_currentPath.clear();
     m_scriptBox->setBoxText(QString());
     m_explanationBox->setBoxText(QString());
     m_scriptBox->document()->setModified(false);

@@ -24,6 +24,9 @@ public:
     bool openScriptFile(const QString &path);
     bool saveScriptFile(const QString &path);
 
+    // The file the script was last opened from or saved to; empty after clearing or before either.
+    QString currentPath() const { return m_currentPath; }
+
     // Whether the script box holds changes made since it was last opened, saved or cleared.
     bool hasUnsavedChanges() const;
     // Before the program ends: asks to save unsaved changes. False when the user chose to stay.
@@ -37,4 +40,5 @@ private:
     // Each dialog opens with the path last confirmed in it.
     QString m_lastOpenPath;
     QString m_lastSavePath;
+    QString m_currentPath;
 };

@@ -8,9 +8,10 @@
 
 #include <vector>
 
-// The line end that follows a block, as the script box keeps it in the block's user state. A new
-// block's state is -1, which is "\r\n".
-enum LineEnd : int { CrLf = -1, Lf = 1, Cr = 2 };
+// The line end that follows a block, as the script box keeps it in the block's user state. Qt starts
+// every block at -1, which is "\r\n" too; a block that follows a "\n" or "\r" line is never left at
+// -1 once an edit is over, so that there -1 marks a block that the edit in hand has just made.
+enum LineEnd : int { Fresh = -1, CrLf = 0, Lf = 1, Cr = 2 };
 
 struct OtherLineEnd {
     int line; // counted from the piece's first line

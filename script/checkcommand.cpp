@@ -9,16 +9,10 @@
 namespace script {
 namespace {
 
-void print(FILE *stream, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stream);
-}
-
-void printFaults(FILE *out, const QString &path, const QList<Fault> &faults)
+void printFaults(const Print &out, const QString &path, const QList<Fault> &faults)
 {
     for (const Fault &fault : faults)
-        print(out, QStringLiteral("%1:%2: %3\n").arg(path).arg(fault.line).arg(fault.message));
+        out(QStringLiteral("%1:%2: %3\n").arg(path).arg(fault.line).arg(fault.message));
 }
 
 QString inFolder(const QString &folder, const QString &relative)
@@ -30,7 +24,7 @@ QString inFolder(const QString &folder, const QString &relative)
 class ProgressLine
 {
 public:
-    explicit ProgressLine(FILE *err) : m_err(err) { m_clock.start(); }
+    explicit ProgressLine(const Print &err) : m_err(err) { m_clock.start(); }
 
     void show(int done, int total)
     {
@@ -38,19 +32,18 @@ public:
         if (elapsed < 1000 || elapsed - m_lastShown < 1000)
             return;
         m_lastShown = elapsed;
-        print(m_err, QStringLiteral("已读取 %1/%2 个文件…\n").arg(done).arg(total));
-        std::fflush(m_err);
+        m_err(QStringLiteral("已读取 %1/%2 个文件…\n").arg(done).arg(total));
     }
 
 private:
-    FILE *m_err;
+    const Print &m_err;
     QElapsedTimer m_clock;
     qint64 m_lastShown = 0;
 };
 
 } // namespace
 
-int runCheckCommand(const QStringList &paths, FILE *out, FILE *err)
+int runCheckCommand(const QStringList &paths, const Print &out, const Print &err)
 {
     int faults = 0;
     int files = 0;
@@ -62,7 +55,7 @@ int runCheckCommand(const QStringList &paths, FILE *out, FILE *err)
             const FolderCheck check =
                 checkFolder(path, [&progress, files](int done, int total) { progress.show(files + done, files + total); });
             for (const UnreadableFile &file : check.unreadable)
-                print(err, QStringLiteral("无法读取 %1：%2\n").arg(inFolder(path, file.path), file.reason));
+                err(QStringLiteral("无法读取 %1：%2\n").arg(inFolder(path, file.path), file.reason));
             unreadable = unreadable || !check.unreadable.isEmpty();
             for (const FileFaults &file : check.files)
                 printFaults(out, inFolder(path, file.path), file.faults);
@@ -73,7 +66,7 @@ int runCheckCommand(const QStringList &paths, FILE *out, FILE *err)
         const ScriptFileText file = readScriptFile(path);
         if (!file.ok) {
             const QString reason = info.exists() || info.isSymLink() ? file.error : QStringLiteral("文件不存在");
-            print(err, QStringLiteral("无法读取 %1：%2\n").arg(path, reason));
+            err(QStringLiteral("无法读取 %1：%2\n").arg(path, reason));
             unreadable = true;
             continue;
         }
@@ -82,9 +75,7 @@ int runCheckCommand(const QStringList &paths, FILE *out, FILE *err)
         faults += int(found.size());
         ++files;
     }
-    print(out, QStringLiteral("共发现 %1 个问题（检查了 %2 个文件）\n").arg(faults).arg(files));
-    std::fflush(out);
-    std::fflush(err);
+    out(QStringLiteral("共发现 %1 个问题（检查了 %2 个文件）\n").arg(faults).arg(files));
     if (unreadable)
         return 2;
     return faults > 0 ? 1 : 0;

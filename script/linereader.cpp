@@ -396,6 +396,37 @@ LineReading readLine(QStringView line, Section before, Detail detail)
     return reading;
 }
 
+std::optional<Section> sectionOpenedBy(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && isBlank(line[i]))
+        ++i;
+    if (i == line.size() || (line[i] != u'[' && line[i] != u'#'))
+        return std::nullopt;
+    const LineReading reading = readLine(line, Section::Outside, Detail::Labels);
+    switch (reading.kind) {
+    case LineKind::Label:
+    case LineKind::Goods:
+    case LineKind::Header:
+    case LineKind::Call:
+        return reading.sectionAfter;
+    default:
+        return std::nullopt;
+    }
+}
+
+const Piece *pieceAt(const LineReading &reading, int column)
+{
+    const Piece *found = nullptr;
+    for (const Piece &piece : reading.pieces) {
+        if (piece.offset > column)
+            break;
+        if (column <= piece.offset + piece.length)
+            found = &piece; // a later piece that starts at the column wins over one ending there
+    }
+    return found;
+}
+
 LabelName labelNameIn(QStringView line)
 {
     const char16_t *s = line.utf16();

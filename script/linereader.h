@@ -10,6 +10,8 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <optional>
+
 namespace script {
 
 enum class Section : quint8 {
@@ -68,6 +70,15 @@ struct LineReading {
 enum class Detail : quint8 { Full, Labels };
 
 LineReading readLine(QStringView line, Section before, Detail detail = Detail::Full);
+
+// The section a line opens whatever stood before it ("[@label]" opens dialogue, "#act" actions,
+// "#call" actions, "[goods]" goods), or nothing for a line that leaves the section as it found it.
+// What readLine(line, before).sectionAfter gives, without reading more than the line's start.
+std::optional<Section> sectionOpenedBy(QStringView line);
+
+// The piece at `column` of the line, a column just after a piece counting as in it (where the caret
+// stands after typing a word); nullptr where no piece is.
+const Piece *pieceAt(const LineReading &reading, int column);
 
 inline QStringView pieceText(QStringView line, const Piece &piece)
 {

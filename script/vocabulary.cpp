@@ -31,12 +31,27 @@ bool isLanguageWord(QStringView word)
 
 bool bySmallWord(const WordSense &a, const WordSense &b) { return a.word < b.word; }
 
+// Orders a word of the vocabulary (small letters) against `word` made small, without making a copy:
+// the script box looks up every command word on screen each time it draws.
+int compareToSmall(QStringView small, QStringView word)
+{
+    const qsizetype common = std::min(small.size(), word.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t a = small[i].unicode();
+        const char16_t b = lowerAscii(word[i].unicode());
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return small.size() == word.size() ? 0 : (small.size() < word.size() ? -1 : 1);
+}
+
 const WordSense *find(const std::vector<WordSense> &senses, QStringView word)
 {
-    const QString key = asciiLowered(word.trimmed());
-    const auto at = std::lower_bound(senses.begin(), senses.end(), key,
-                                     [](const WordSense &sense, const QString &k) { return sense.word < k; });
-    return (at != senses.end() && at->word == key) ? &*at : nullptr;
+    word = word.trimmed();
+    const auto at = std::lower_bound(senses.begin(), senses.end(), word, [](const WordSense &sense, QStringView w) {
+        return compareToSmall(sense.word, w) < 0;
+    });
+    return (at != senses.end() && compareToSmall(at->word, word) == 0) ? &*at : nullptr;
 }
 
 // Senses by word while the vocabulary is built. A word met in a text made for it (the text's first

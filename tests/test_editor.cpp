@@ -26,9 +26,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 
@@ -69,6 +71,8 @@ private slots:
     void everyTwoBytePairThroughTheBox();
     void randomBytesThroughTheBox();
     void lineEndsFollowEdits();
+    void lineEndsSurviveEditsAcrossLines_data();
+    void lineEndsSurviveEditsAcrossLines();
     void capitalsBecomeSmallOnEveryPath_data();
     void capitalsBecomeSmallOnEveryPath();
 
@@ -207,6 +211,51 @@ void TestEditor::lineEndsFollowEdits()
     box->moveCursor(QTextCursor::End);
     QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
     QVERIFY(box->scriptText().endsWith(QStringLiteral("#if\r\n")));
+}
+
+void TestEditor::lineEndsSurviveEditsAcrossLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("edited");
+    // Every line end kind before, between and after the lines an edit reaches.
+    const QString text = QStringLiteral("a1\na2\ra3\r\na4\n\na5\ra6");
+    QTest::newRow("several lines in one step") << text << QStringLiteral("b1\nb2\rb3\r\nb4\n\nb5\rb6");
+    QTest::newRow("first and last line") << text << QStringLiteral("b1\na2\ra3\r\na4\n\na5\rb6");
+    QTest::newRow("all lines end in LF") << QStringLiteral("a\na\na\n") << QStringLiteral("b\nb\nb\n");
+    QTest::newRow("all lines end in CR") << QStringLiteral("xa\rxa\r") << QStringLiteral("xb\rxb\r");
+}
+
+// An edit that changes text in several lines at once (replacing in all of them, undoing or redoing
+// it) reaches Qt as one change over those lines; no line end may move.
+void TestEditor::lineEndsSurviveEditsAcrossLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, edited);
+    box->setScriptText(text);
+    QTextCursor edit(box->document());
+    edit.beginEditBlock();
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+        const int at = block.text().indexOf(u'a');
+        const int line = block.blockNumber();
+        const bool wanted = edited.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).value(line).contains(u'b');
+        if (at < 0 || !wanted)
+            continue;
+        edit.setPosition(block.position() + at);
+        edit.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        edit.insertText(QStringLiteral("b"));
+    }
+    edit.endEditBlock();
+    QCOMPARE(box->scriptText(), edited);
+    box->undo();
+    QCOMPARE(box->scriptText(), text);
+    box->redo();
+    QCOMPARE(box->scriptText(), edited);
+    // Enter and typing afterwards still make "\r\n" where they split a line.
+    QTextCursor end(box->document());
+    end.movePosition(QTextCursor::End);
+    box->setTextCursor(end);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->scriptText(), edited + QStringLiteral("\r\n"));
 }
 
 void TestEditor::capitalsBecomeSmallOnEveryPath_data()
@@ -714,8 +763,9 @@ void TestEditor::layoutTitleAndCaptions()
             items << item->text();
         menus << menu->text() + u':' + items.join(u',');
     }
-    QCOMPARE(menus, (QStringList{QStringLiteral("文件:打开,保存,退出"), QStringLiteral("关于:关于本软件,作者信息"),
-                                 QStringLiteral("历史更新:历史版本,在线远程更新")}));
+    QCOMPARE(menus, (QStringList{QStringLiteral("文件:打开,保存,退出"),
+                                 QStringLiteral("编辑:查找,替换,查找下一个,查找上一个,转到行,,标签列表,转到标签定义,,检查脚本,,语法着色"),
+                                 QStringLiteral("关于:关于本软件,作者信息"), QStringLiteral("历史更新:历史版本,在线远程更新")}));
 }
 
 // Receives what the program hands to the browser.

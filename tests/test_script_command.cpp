@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -23,18 +22,6 @@ bool writeGbk(const QString &path, const QString &text)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QString readAll(FILE *stream)
-{
-    std::fflush(stream);
-    std::rewind(stream);
-    QByteArray bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
-        bytes.append(buffer, qsizetype(n));
-    return QString::fromUtf8(bytes);
-}
-
 struct Run {
     int exitCode;
     QStringList out; // lines
@@ -43,14 +30,11 @@ struct Run {
 
 Run run(const QStringList &paths)
 {
-    FILE *out = std::tmpfile();
-    FILE *err = std::tmpfile();
-    Run result{script::runCheckCommand(paths, out, err), {}, {}};
-    result.out = readAll(out).split(u'\n', Qt::SkipEmptyParts);
-    result.err = readAll(err).split(u'\n', Qt::SkipEmptyParts);
-    std::fclose(out);
-    std::fclose(err);
-    return result;
+    QString out;
+    QString err;
+    const int exitCode = script::runCheckCommand(
+        paths, [&out](const QString &text) { out += text; }, [&err](const QString &text) { err += text; });
+    return {exitCode, out.split(u'\n', Qt::SkipEmptyParts), err.split(u'\n', Qt::SkipEmptyParts)};
 }
 
 } // namespace

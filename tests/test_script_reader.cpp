@@ -65,6 +65,7 @@ private slots:
     void pieces();
     void sectionsFollowTheHeaders();
     void labelsOfAText();
+    void pieceAtAColumn();
 };
 
 void TestScriptReader::pieces_data()
@@ -167,6 +168,10 @@ void TestScriptReader::pieces()
     QCOMPARE(forChecks(describe(line, labelsOnly)), forChecks(expected));
     QCOMPARE(labelsOnly.kind, reading.kind);
     QCOMPARE(labelsOnly.sectionAfter, reading.sectionAfter);
+
+    // The section the line opens is the reader's, whatever stood before the line.
+    for (Section other : {Section::Outside, Section::Say, Section::Condition, Section::Action, Section::Goods})
+        QCOMPARE(sectionOpenedBy(line).value_or(other), readLine(line, other).sectionAfter);
 }
 
 void TestScriptReader::sectionsFollowTheHeaders()
@@ -207,6 +212,29 @@ void TestScriptReader::labelsOfAText()
     QCOMPARE(findLabelDefinition(text, u"goods"), 0);
     QCOMPARE(findLabelDefinition(text, u"@nowhere"), 0);
     QCOMPARE(findLabelDefinition(u"", u"@main"), 0);
+}
+
+void TestScriptReader::pieceAtAColumn()
+{
+    // Where the pointer rests or the caret stands: on a piece, just after it, or between pieces.
+    const QString line = QStringLiteral("goto @next ;back");
+    const LineReading reading = readLine(line, Section::Action);
+    const auto at = [&](int column) {
+        const Piece *piece = pieceAt(reading, column);
+        return piece ? pieceText(line, *piece).toString() : QString();
+    };
+    QCOMPARE(at(0), QStringLiteral("goto"));
+    QCOMPARE(at(4), QStringLiteral("goto")); // just after the word
+    QCOMPARE(at(5), QStringLiteral("@next"));
+    QCOMPARE(at(10), QStringLiteral("@next"));
+    QCOMPARE(at(11), QStringLiteral(";back"));
+    QCOMPARE(at(16), QStringLiteral(";back"));
+    // Touching pieces: the one that starts at the column.
+    const QString link = QStringLiteral("<a/@b>");
+    const LineReading linkReading = readLine(link, Section::Say);
+    QCOMPARE(pieceText(link, *pieceAt(linkReading, 1)).toString(), QStringLiteral("a"));
+    QCOMPARE(pieceText(link, *pieceAt(linkReading, 3)).toString(), QStringLiteral("@b"));
+    QVERIFY(!pieceAt(readLine(u"  ", Section::Say), 1));
 }
 
 QTEST_GUILESS_MAIN(TestScriptReader)

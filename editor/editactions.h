@@ -1,0 +1,45 @@
+#pragma once
+// What the 编辑 menu does to the script box: find and replace, going to a line or a label, checking
+// the script, and colours on or off.
+
+#include "script/checker.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include "editor/findreplacewindow.h"
+
+class QWidget;
+class ScriptBox;
+class ScriptFileActions;
+
+class EditActions : public QObject
+{
+    Q_OBJECT
+public:
+    EditActions(QWidget *window, ScriptBox *scriptBox, ScriptFileActions *files);
+
+    void find();
+    void replace();
+    void findNext();
+    void findPrevious();
+    void goToLine();
+    void listLabels();
+    void goToLabelDefinition();
+    void checkScript();
+    // What checkScript lists: the faults of the box's text, #call followed from the file's folder.
+    QList<script::Fault> faults() const;
+    void setColouring(bool on);
+
+    // The find and replace window once it has been opened; nullptr before.
+    FindReplaceWindow *findWindow() const { return m_findWindow; }
+
+private:
+    FindReplaceWindow &findReplaceWindow();
+    QString selectedWord() const;
+
+    QWidget *m_window;
+    ScriptBox *m_scriptBox;
+    ScriptFileActions *m_files;
+    QPointer<FindReplaceWindow> m_findWindow;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The user's own choices for what the editor adds to the script box, remembered between runs
+// (QSettings: a file under ~/.config on Linux, the registry on Windows). Nothing else of the
+// program's behaviour is read from there.
+
+namespace editorsettings {
+
+bool colouring(); // on unless the user turned it off
+void setColouring(bool on);
+
+} // namespace editorsettings

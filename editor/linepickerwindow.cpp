@@ -1,0 +1,135 @@
+#include "editor/linepickerwindow.h"
+
+#include "core/modalwindow.h"
+#include "editor/scriptcolours.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize kOuterSize{460, 400};
+
+// The entries as the list shows them, each text made when it is drawn: a script with a hundred
+// thousand faults opens its list at once.
+class EntryModel : public QAbstractListModel
+{
+public:
+    EntryModel(const QList<LineEntry> &entries, QObject *parent) : QAbstractListModel(parent), m_entries(entries) {}
+
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_entries.size()); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_entries.size())
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_entries[index.row()].text;
+        if (role == Qt::UserRole)
+            return m_entries[index.row()].line;
+        return {};
+    }
+
+private:
+    const QList<LineEntry> &m_entries;
+};
+
+// Up and Down in the filter field move through the list, so that the hands stay on the keys.
+class ListKeys : public QObject
+{
+public:
+    ListKeys(QLineEdit *field, QListView *list) : QObject(field), m_list(list) { field->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown)
+            return false;
+        QApplication::sendEvent(m_list, event);
+        return true;
+    }
+
+private:
+    QListView *m_list;
+};
+
+} // namespace
+
+int pickLine(QWidget *mainWindow, const LinePickerLayout &layout, const QList<LineEntry> &entries)
+{
+    auto *window = new QDialog(mainWindow);
+    prepareModalWindow(*window, layout.title, kOuterSize);
+    auto *column = new QVBoxLayout(window);
+    auto *heading = new QLabel(layout.heading, window);
+    heading->setObjectName(QStringLiteral("标题"));
+    heading->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    heading->setWordWrap(true);
+    column->addWidget(heading);
+
+    auto *filter = new QLineEdit(window);
+    filter->setObjectName(QStringLiteral("筛选"));
+    filter->setPlaceholderText(QStringLiteral("输入文字，只列出含有它的项"));
+    filter->setVisible(layout.filterable);
+    column->addWidget(filter);
+
+    auto *shown = new QSortFilterProxyModel(window);
+    shown->setSourceModel(new EntryModel(entries, window));
+    shown->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    auto *list = new QListView(window);
+    list->setObjectName(QStringLiteral("列表"));
+    list->setUniformItemSizes(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setModel(shown);
+    QPalette colours = list->palette();
+    colours.setColor(QPalette::Highlight, QColor(kChosenEntryColour));
+    colours.setColor(QPalette::HighlightedText, Qt::white);
+    list->setPalette(colours);
+    list->setCurrentIndex(shown->index(0, 0));
+    column->addWidget(list);
+
+    auto *buttons = new QHBoxLayout;
+    auto *go = new QPushButton(QStringLiteral("转到"), window);
+    go->setObjectName(QStringLiteral("转到"));
+    go->setDefault(true);
+    auto *close = new QPushButton(QStringLiteral("关闭"), window);
+    close->setObjectName(QStringLiteral("关闭"));
+    buttons->addStretch();
+    buttons->addWidget(go);
+    buttons->addWidget(close);
+    column->addLayout(buttons);
+
+    int chosen = 0;
+    const auto choose = [&chosen, list, window] {
+        if (const QModelIndex current = list->currentIndex(); current.isValid()) {
+            chosen = current.data(Qt::UserRole).toInt();
+            window->accept();
+        }
+    };
+    QObject::connect(list, &QListView::activated, window, choose);
+    QObject::connect(go, &QPushButton::clicked, window, choose);
+    QObject::connect(close, &QPushButton::clicked, window, &QDialog::reject);
+    QObject::connect(filter, &QLineEdit::textChanged, window, [shown, list](const QString &typed) {
+        shown->setFilterFixedString(typed);
+        list->setCurrentIndex(shown->index(0, 0));
+    });
+    new ListKeys(filter, list);
+    if (layout.filterable)
+        filter->setFocus();
+    else
+        list->setFocus();
+
+    runModalWindow(window);
+    return chosen;
+}

@@ -1,0 +1,179 @@
+#include "editor/scriptcompleter.h"
+
+#include "editor/scriptcolours.h"
+#include "editor/scriptlines.h"
+#include "script/vocabulary.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QTextBlock>
+
+using script::Section;
+
+namespace {
+
+constexpr int kVisibleWords = 9;
+constexpr int kListWidth = 360;
+constexpr int kExplanationLength = 30; // characters of the explanation's first line shown in the list
+
+bool isWordCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
+// "take  如：take 圣战戒指 1": the word, then the start of what it does.
+QString listText(const script::WordSense &sense)
+{
+    QString explanation = sense.explanation.isEmpty() ? sense.origin : sense.explanation;
+    explanation = explanation.section(QRegularExpression(QStringLiteral("[\\r\\n]+")), 0, 0, QString::SectionSkipEmpty).trimmed();
+    if (explanation.size() > kExplanationLength)
+        explanation = explanation.left(kExplanationLength) + u'…';
+    return sense.word + QStringLiteral("    ") + explanation;
+}
+
+} // namespace
+
+ScriptCompleter::ScriptCompleter(QPlainTextEdit *box, ScriptLines &lines) : QObject(box), m_box(box), m_lines(lines) {}
+
+void ScriptCompleter::setVocabulary(const script::Vocabulary *vocabulary)
+{
+    m_vocabulary = vocabulary;
+    if (m_words)
+        m_words->clear();
+}
+
+QAbstractItemView *ScriptCompleter::list() const
+{
+    return m_completer ? m_completer->popup() : nullptr;
+}
+
+bool ScriptCompleter::listTakes(const QKeyEvent *event) const
+{
+    if (!m_completer || !m_completer->popup()->isVisible())
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ScriptCompleter::hideList()
+{
+    if (m_completer)
+        m_completer->popup()->hide();
+}
+
+void ScriptCompleter::afterKey(const QKeyEvent *event)
+{
+    const bool typed = (!event->text().isEmpty() && event->text().front().isPrint())
+        || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    const bool shown = m_completer && m_completer->popup()->isVisible();
+    if (!typed && !shown)
+        return;
+    const std::optional<TypedWord> word = wordBeingTyped();
+    if (word)
+        offer(*word);
+    else
+        hideList();
+}
+
+// The word from the line's first character to the caret, when the caret ends it and a command or
+// a section header belongs there.
+std::optional<ScriptCompleter::TypedWord> ScriptCompleter::wordBeingTyped() const
+{
+    if (!m_vocabulary)
+        return std::nullopt;
+    const QTextCursor caret = m_box->textCursor();
+    if (caret.hasSelection())
+        return std::nullopt;
+    const QTextBlock block = caret.block();
+    const QString line = block.text();
+    const int column = caret.positionInBlock();
+    int start = 0;
+    while (start < column && script::isBlank(line[start]))
+        ++start;
+    if (start == column || (column < line.size() && isWordCharacter(line[column])))
+        return std::nullopt;
+    const QStringView word = QStringView(line).sliced(start, column - start);
+    const bool header = word.front() == u'#';
+    for (qsizetype i = header ? 1 : 0; i < word.size(); ++i)
+        if (!isWordCharacter(word[i]))
+            return std::nullopt;
+    if (!header) {
+        if (!word.front().isLetter())
+            return std::nullopt;
+        const Section section = m_lines.sectionOf(block).section;
+        if (section != Section::Condition && section != Section::Action && section != Section::Outside)
+            return std::nullopt;
+    }
+    return TypedWord{block.position() + start, word.toString()};
+}
+
+QCompleter *ScriptCompleter::completer()
+{
+    if (m_completer)
+        return m_completer;
+    m_words = new QStandardItemModel(this);
+    m_completer = new QCompleter(m_words, this);
+    m_completer->setWidget(m_box);
+    m_completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_completer->setCompletionRole(Qt::UserRole);
+    m_completer->setCaseSensitivity(Qt::CaseSensitive);
+    m_completer->setMaxVisibleItems(kVisibleWords);
+    m_completer->setWrapAround(false);
+    QAbstractItemView *list = m_completer->popup();
+    list->setObjectName(QStringLiteral("补全列表"));
+    QPalette colours = list->palette();
+    colours.setColor(QPalette::Highlight, QColor(kChosenEntryColour));
+    colours.setColor(QPalette::HighlightedText, Qt::white);
+    list->setPalette(colours);
+    connect(m_completer, qOverload<const QString &>(&QCompleter::activated), this, &ScriptCompleter::take);
+    return m_completer;
+}
+
+void ScriptCompleter::offer(const TypedWord &word)
+{
+    const QStringList known = m_vocabulary->completions(word.text);
+    if (known.isEmpty() || (known.size() == 1 && known.front() == word.text)) {
+        hideList();
+        return;
+    }
+    QCompleter *list = completer();
+    if (m_words->rowCount() == 0) {
+        for (const QString &each : m_vocabulary->completions(u"")) {
+            auto *item = new QStandardItem(listText(*m_vocabulary->lookup(each)));
+            item->setData(each, Qt::UserRole);
+            item->setToolTip(m_vocabulary->lookup(each)->explanation);
+            m_words->appendRow(item);
+        }
+    }
+    list->setCompletionPrefix(word.text);
+    list->popup()->setCurrentIndex(list->completionModel()->index(0, 0));
+    // The list opens below the word, in the box's coordinates (the caret's are the viewport's).
+    QRect under = m_box->cursorRect().translated(m_box->viewport()->pos());
+    under.setLeft(under.left() - m_box->fontMetrics().horizontalAdvance(word.text));
+    under.setWidth(kListWidth);
+    list->complete(under);
+}
+
+void ScriptCompleter::take(const QString &word)
+{
+    const std::optional<TypedWord> typed = wordBeingTyped();
+    if (!typed)
+        return;
+    QTextCursor replace = m_box->textCursor();
+    replace.setPosition(typed->start, QTextCursor::KeepAnchor);
+    replace.insertText(word);
+    m_box->setTextCursor(replace);
+}

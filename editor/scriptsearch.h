@@ -1,0 +1,35 @@
+#pragma once
+// Finding and replacing text in the script box. The box holds no capital letters A-Z, so what is
+// looked for is made small the same way and "GOTO" finds "goto"; a replacement enters the box made
+// small, like every other text. A search never crosses a line end, so a replacement never moves one;
+// each replacement, and "replace all" as a whole, is one step of undo.
+
+#include <QString>
+
+class ScriptBox;
+
+struct SearchRequest {
+    QString text;             // what to look for: one line of text
+    bool wholeWords = false;  // only where no letter, digit or "_" stands right before or after
+};
+
+class ScriptSearch
+{
+public:
+    explicit ScriptSearch(ScriptBox &box) : m_box(box) {}
+
+    enum class Found { Match, MatchAfterWrapping, Nothing };
+    // Selects the next match after the caret (or the one before it), going round the end of the
+    // script once; the view follows.
+    Found find(const SearchRequest &request, bool backward = false);
+    // Replaces the selection when it is a match, then finds the next one.
+    Found replace(const SearchRequest &request, const QString &replacement);
+    // Replaces every match; returns how many.
+    int replaceAll(const SearchRequest &request, const QString &replacement);
+
+private:
+    QString needle(const SearchRequest &request) const;
+    bool selectionMatches(const SearchRequest &request) const;
+
+    ScriptBox &m_box;
+};

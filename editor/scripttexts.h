@@ -1,0 +1,15 @@
+#pragma once
+// What the script box says about the words of a script: in tooltips, after a jump that found no
+// label, and in the lists of labels and faults.
+
+namespace scripttexts {
+
+inline constexpr char16_t kFromWindow[] = u"来自“%1”";
+inline constexpr char16_t kServerAnswers[] = u"服务器自带的标签：%1，脚本里不用定义它。";
+inline constexpr char16_t kServerCalls[] = u"服务器在这时执行它：%1";
+inline constexpr char16_t kJumpHint[] = u"按住 Ctrl 单击，或按 F12，跳到脚本中的定义。";
+inline constexpr char16_t kNoSuchLabel[] = u"脚本中没有定义标签 %1。";
+inline constexpr char16_t kLabelInCalledFile[] = u"这个标签在 #call 调用的文件 %1 中。";
+inline constexpr char16_t kNoLabelHere[] = u"光标处不是标签。把光标放在 goto、链接或 #call 的标签上，再按 F12。";
+
+} // namespace scripttexts
