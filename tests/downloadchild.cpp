@@ -3,6 +3,9 @@
 
 #include "platform/downloader.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -10,12 +13,16 @@
 
 int main(int argc, char *argv[])
 {
-    if (argc != 3)
+    // Qt's arguments come from the wide command line on Windows, where argv has the local code page
+    // and would lose a Chinese file name.
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 3)
         return 2;
     std::atomic<bool> receiving{false};
     DownloadRequest request;
-    request.address = argv[1];
-    request.localFile = argv[2];
+    request.address = arguments[1].toStdString();
+    request.localFile = arguments[2].toStdString();
     request.connections = 1;
     request.receiveTimeout = 600000;
     request.eventRoutine = [&](const DownloadEvent &event) {
