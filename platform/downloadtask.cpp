@@ -316,12 +316,16 @@ DownloadEvent DownloadTask::finish()
     if (failure == DownloadFailure::None && !m_options.publicKey.empty()) {
         const auto key = signature::parsePublicKey(m_options.publicKey);
         const auto sig = signature::parseSignature(m_signature);
+        // Ed25519 signs the message itself, not a digest of it: the whole file must be at hand.
+        signature::Bytes content;
         if (!key)
             reason = "the program's public key cannot be read";
         else if (!sig)
             reason = "the signature has the wrong form";
+        else if (!m_file.readAll(content))
+            reason = "the downloaded file cannot be read";
         else
-            signature::verifyFile(m_file.readablePath(), *key, *sig, reason);
+            signature::verify(content, *key, *sig, reason);
         if (!reason.empty())
             failure = DownloadFailure::SignatureInvalid;
     }

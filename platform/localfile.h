@@ -22,8 +22,9 @@ std::int64_t size(const std::string &path); // -1 when it cannot be read
 bool createBeside(const std::string &target, PartHandle &part, std::string &reason);
 bool setSize(int fd, std::int64_t size);
 bool writeAt(int fd, const char *data, std::size_t length, std::int64_t offset);
-// A path under which the part can be opened for reading while it is written.
-std::string readablePath(const PartHandle &part);
+// Up to `length` bytes from `offset`: the count read, 0 at the end, -1 on failure. The part is read
+// through its own handle: on Windows another opener would need FILE_SHARE_DELETE, on Linux /proc.
+std::int64_t readAt(int fd, char *data, std::size_t length, std::int64_t offset);
 // Writes what the system still holds of the part to the disk.
 bool flush(const PartHandle &part, std::string &reason);
 // Gives the part the name `to`; fails, and leaves both alone, when `to` already exists. The part

@@ -74,9 +74,13 @@ bool writeAt(int fd, const char *data, std::size_t length, std::int64_t offset)
     return true;
 }
 
-std::string readablePath(const PartHandle &part)
+std::int64_t readAt(int fd, char *data, std::size_t length, std::int64_t offset)
 {
-    return part.path.empty() ? "/proc/self/fd/" + std::to_string(part.fd) : part.path;
+    for (;;) {
+        const ssize_t got = ::pread(fd, data, length, off_t(offset));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
 }
 
 bool flush(const PartHandle &part, std::string &reason)
@@ -91,7 +95,8 @@ bool giveName(const PartHandle &part, const std::string &to, std::string &reason
 {
     if (part.path.empty()) {
         // linkat refuses a name that is taken: no file is ever replaced.
-        if (::linkat(AT_FDCWD, readablePath(part).c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        const std::string unnamed = "/proc/self/fd/" + std::to_string(part.fd);
+        if (::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return true;
     } else {
         if (::renameat2(AT_FDCWD, part.path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)

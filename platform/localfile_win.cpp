@@ -102,7 +102,16 @@ bool writeAt(int fd, const char *data, std::size_t length, std::int64_t offset)
     return true;
 }
 
-std::string readablePath(const PartHandle &part) { return part.path; }
+std::int64_t readAt(int fd, char *data, std::size_t length, std::int64_t offset)
+{
+    OVERLAPPED at{};
+    at.Offset = DWORD(std::uint64_t(offset) & 0xFFFFFFFFu);
+    at.OffsetHigh = DWORD(std::uint64_t(offset) >> 32);
+    DWORD read = 0;
+    if (!ReadFile(handleOf(fd), data, DWORD(std::min<std::size_t>(length, 1u << 30)), &read, &at))
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    return read;
+}
 
 bool flush(const PartHandle &part, std::string &reason)
 {

@@ -73,6 +73,20 @@ bool PartFile::write(const char *data, std::size_t length, std::int64_t offset)
     return localfile::writeAt(m_fd.load(std::memory_order_relaxed), data, length, offset);
 }
 
+bool PartFile::readAll(std::vector<unsigned char> &content) const
+{
+    content.clear();
+    for (;;) {
+        const std::size_t had = content.size();
+        content.resize(had + (1 << 20));
+        const std::int64_t got =
+            localfile::readAt(m_part.fd, reinterpret_cast<char *>(content.data() + had), 1 << 20, std::int64_t(had));
+        content.resize(had + std::size_t(std::max<std::int64_t>(got, 0)));
+        if (got <= 0)
+            return got == 0;
+    }
+}
+
 bool PartFile::commit(DownloadFailure &failure, std::string &reason)
 {
     if (!localfile::flush(m_part, reason))

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The path a download of `total` bytes (-1 unknown) writes to: the request's localFile, or, while that
 // is taken, what the event routine answers to event 18 (a numbered name by default). An FTP request
@@ -30,8 +31,8 @@ public:
     bool create(const std::string &finalPath, std::int64_t size, std::string &reason);
     // From any thread, at any offset.
     bool write(const char *data, std::size_t length, std::int64_t offset);
-    // A path to read the part under while it is open (the signature check reads it).
-    std::string readablePath() const { return localfile::readablePath(m_part); }
+    // The whole part as written so far, read through its own handle (for the signature check).
+    bool readAll(std::vector<unsigned char> &content) const;
     const std::string &finalPath() const { return m_finalPath; }
     // Flushes it and gives it its final name, never replacing a file; then closes it. On failure
     // nothing of it stays and `failure` says which step failed.

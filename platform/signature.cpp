@@ -4,8 +4,6 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace signature {
@@ -77,22 +75,10 @@ std::optional<Bytes> parseSignature(std::string_view content)
     return fromHex(trimmed(content), SignatureSize);
 }
 
-bool verifyFile(const std::string &path, const Bytes &publicKey, const Bytes &signature, std::string &reason)
+bool verify(const Bytes &message, const Bytes &publicKey, const Bytes &signature, std::string &reason)
 {
     if (publicKey.size() != KeySize || signature.size() != SignatureSize) {
         reason = "the signature or the key has the wrong size";
-        return false;
-    }
-    // The path is UTF-8: through a filesystem path it opens by its wide name on Windows, unchanged elsewhere.
-    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
-    if (!in) {
-        reason = "the downloaded file cannot be read";
-        return false;
-    }
-    // Ed25519 signs the message itself, not a digest of it: the whole file must be at hand.
-    const Bytes content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        reason = "the downloaded file cannot be read";
         return false;
     }
     Pkey key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, publicKey.data(), publicKey.size()));
@@ -101,7 +87,7 @@ bool verifyFile(const std::string &path, const Bytes &publicKey, const Bytes &si
         reason = "the public key cannot be used";
         return false;
     }
-    if (EVP_DigestVerify(ctx.get(), signature.data(), signature.size(), content.data(), content.size()) != 1) {
+    if (EVP_DigestVerify(ctx.get(), signature.data(), signature.size(), message.data(), message.size()) != 1) {
         reason = "the signature does not match the file";
         return false;
     }

@@ -18,8 +18,8 @@ std::optional<Bytes> parsePublicKey(std::string_view text);
 // 128 hex digits; nothing otherwise.
 std::optional<Bytes> parseSignature(std::string_view content);
 
-// True when `signature` is a valid signature of the whole file at `path` under `publicKey` (both raw).
+// True when `signature` is a valid signature of `message` (a whole file) under `publicKey` (both raw).
 // Otherwise false, with a reason.
-bool verifyFile(const std::string &path, const Bytes &publicKey, const Bytes &signature, std::string &reason);
+bool verify(const Bytes &message, const Bytes &publicKey, const Bytes &signature, std::string &reason);
 
 } // namespace signature

@@ -208,7 +208,10 @@ void TestDownloadParts::partFileIsInvisibleUntilCommitted()
         QVERIFY2(part.create(target, 6, reason), reason.c_str());
         QVERIFY(part.write("world", 5, 1));
         QVERIFY(part.write("h", 1, 0));
-        QCOMPARE(readFile(QString::fromStdString(part.readablePath())), QByteArray("hworld"));
+        std::vector<unsigned char> content;
+        QVERIFY(part.readAll(content));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(content.data()), qsizetype(content.size())),
+                 QByteArray("hworld"));
         // While it is written the folder shows nothing a kill could leave behind.
         QCOMPARE(entries(folder.path()), QStringList());
         DownloadFailure failure = DownloadFailure::CannotWrite;
