@@ -8,8 +8,9 @@
 
 namespace localfile {
 
-// A file being written beside its final place. Where the file system allows it the file has no name
-// until it is committed, so that a program ended part way (even by kill -9) leaves nothing behind.
+// A file being written beside its final place, made so that a program ended part way (even by
+// kill -9 or TerminateProcess) leaves nothing behind: on Linux it has no name until it is committed
+// (where the file system allows), on Windows its own name goes with its last handle.
 struct PartHandle {
     int fd = -1;
     std::string path; // the part's own name while it is written; empty when it has none

@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
+#include <vector>
 
 // Paths arrive as UTF-8 and go to the W functions, so that Chinese names work whatever the system's
 // code page. A file is held as a C runtime descriptor over its Windows handle, as the interface
@@ -30,6 +32,61 @@ std::wstring temporarySuffix()
     return suffix;
 }
 
+// A new file named `base` and a random suffix, open for reading and writing; its name in `name`.
+// Not inherited: a program started meanwhile must not keep the file open.
+HANDLE createNew(const std::wstring &base, DWORD flags, std::wstring &name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = base + temporarySuffix();
+        const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// Where the volume has no hard links (FAT, exFAT, some network shares) nothing turns a
+// delete-on-close file into a lasting one: FILE_DISPOSITION_INFO's DeleteFile = FALSE has no effect
+// on such a handle. So the part is copied into a plain file beside `to`, flushed, and moved to `to`
+// without replacing. A program ended during the copy leaves that file behind: the only moment it can.
+bool copyInPlace(int fd, const std::wstring &to, std::string &reason)
+{
+    std::wstring name;
+    const HANDLE copy = createNew(to, 0, name);
+    if (copy == INVALID_HANDLE_VALUE) {
+        reason = lastErrorText();
+        return false;
+    }
+    std::vector<char> buffer(1 << 20);
+    bool copied = true;
+    for (std::int64_t offset = 0;;) {
+        const std::int64_t got = readAt(fd, buffer.data(), buffer.size(), offset);
+        if (got == 0)
+            break;
+        DWORD written = 0;
+        if (got < 0 || !WriteFile(copy, buffer.data(), DWORD(got), &written, nullptr) || written != DWORD(got)) {
+            copied = false;
+            break;
+        }
+        offset += got;
+    }
+    copied = copied && FlushFileBuffers(copy);
+    DWORD error = copied ? ERROR_SUCCESS : GetLastError();
+    CloseHandle(copy);
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists (the running program's own file).
+    if (copied && !MoveFileExW(name.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        copied = false;
+        error = GetLastError();
+    }
+    if (!copied) {
+        DeleteFileW(name.c_str());
+        reason = wintext::errorText(error).toStdString();
+    }
+    return copied;
+}
+
 } // namespace
 
 bool exists(const std::string &path)
@@ -45,35 +102,26 @@ std::int64_t size(const std::string &path)
     return (std::int64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-// Windows has no unnamed files: the part has a name of its own beside the target until it is given
-// the target's. Others may read, rename and delete it meanwhile, as on Linux; the rename in giveName
-// needs that of the part's own handle.
+// Windows has no unnamed files: the part has a name of its own beside the target. It is opened
+// delete-on-close, so that the system removes that name when its last handle goes, however the
+// program ends (TerminateProcess, a crash). The flag brings DELETE access with it: any other opener
+// needs FILE_SHARE_DELETE, which the C runtime's and Qt's do not give, hence readAt.
 bool createBeside(const std::string &target, PartHandle &part, std::string &reason)
 {
-    const std::wstring base = wintext::fromUtf8(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring candidate = base + temporarySuffix();
-        // Not inherited: a program started meanwhile must not keep the file open.
-        const HANDLE file = CreateFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS)
-                continue;
-            break;
-        }
-        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
-        if (fd < 0) {
-            CloseHandle(file);
-            DeleteFileW(candidate.c_str());
-            reason = "cannot create a file beside " + target + ": no file descriptor is left";
-            return false;
-        }
-        part = {fd, wintext::toUtf8(candidate)};
-        return true;
+    std::wstring name;
+    const HANDLE file = createNew(wintext::fromUtf8(target), FILE_FLAG_DELETE_ON_CLOSE, name);
+    if (file == INVALID_HANDLE_VALUE) {
+        reason = "cannot create a file beside " + target + ": " + lastErrorText();
+        return false;
     }
-    reason = "cannot create a file beside " + target + ": " + lastErrorText();
-    return false;
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(file);
+        reason = "cannot create a file beside " + target + ": no file descriptor is left";
+        return false;
+    }
+    part = {fd, wintext::toUtf8(name)};
+    return true;
 }
 
 bool setSize(int fd, std::int64_t size)
@@ -121,22 +169,30 @@ bool flush(const PartHandle &part, std::string &reason)
     return false;
 }
 
+// The open part gets a second name: CreateHardLinkW refuses a name that is taken, so no file is ever
+// replaced, and at close delete-on-close removes only the name the part was opened by (a link, not
+// the file). That last step was seen under Wine only; it is how NTFS treats links.
 bool giveName(const PartHandle &part, const std::string &to, std::string &reason)
 {
-    // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists (the running program's own file).
-    if (MoveFileExW(wintext::fromUtf8(part.path).c_str(), wintext::fromUtf8(to).c_str(), MOVEFILE_WRITE_THROUGH))
+    const std::wstring name = wintext::fromUtf8(to);
+    if (CreateHardLinkW(name.c_str(), wintext::fromUtf8(part.path).c_str(), nullptr))
         return true;
-    reason = "cannot put the file in place as " + to + ": " + lastErrorText();
+    const DWORD error = GetLastError();
+    std::string why;
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        why = wintext::errorText(error).toStdString();
+    else if (copyInPlace(part.fd, name, why))
+        return true;
+    reason = "cannot put the file in place as " + to + ": " + why;
     return false;
 }
 
-bool close(PartHandle &part, bool committed)
+// Delete-on-close takes the part's own name in either case; a committed part stays under its new one.
+bool close(PartHandle &part, bool)
 {
     if (part.fd < 0)
         return true;
     const bool closed = _close(part.fd) == 0;
-    if (!committed && !part.path.empty())
-        DeleteFileW(wintext::fromUtf8(part.path).c_str());
     part = {};
     return closed;
 }

@@ -701,15 +701,14 @@ private slots:
     {
         QTest::addColumn<bool>("kill");
         QTest::newRow("SIGTERM") << false;
-        QTest::newRow("SIGKILL") << true;
+        QTest::newRow("SIGKILL, TerminateProcess") << true;
     }
 
     void endedProgramLeavesNothing()
     {
         QFETCH(bool, kill);
-        if (runningUnderWine())
-            QSKIP("Windows has neither unnamed files, so a killed program's part file keeps its name, "
-                  "nor a SIGTERM for a program without windows");
+        if (runningUnderWine() && !kill)
+            QSKIP("Windows has no SIGTERM for a program without windows");
         FaultServer server(randomBytes(4 * 1024 * 1024), FaultServer::Fault::Stall, true);
         QVERIFY(server.start());
         QTemporaryDir local;

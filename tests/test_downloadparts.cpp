@@ -46,7 +46,7 @@ private slots:
     void reserveTakeOverRestart();
     void judgeReply_data();
     void judgeReply();
-    void partFileIsInvisibleUntilCommitted();
+    void partFileLeavesOnlyItsTarget();
     void partFileNeverReplaces();
     void numberedPathWhenTaken();
     void speedLimitSchedule();
@@ -196,10 +196,8 @@ void TestDownloadParts::judgeReply()
     }
 }
 
-void TestDownloadParts::partFileIsInvisibleUntilCommitted()
+void TestDownloadParts::partFileLeavesOnlyItsTarget()
 {
-    if (runningUnderWine())
-        QSKIP("Windows has no unnamed files: a part file has a name of its own while it is written");
     QTemporaryDir folder;
     const std::string target = folder.filePath(QStringLiteral("新版本.exe")).toStdString();
     {
@@ -212,8 +210,10 @@ void TestDownloadParts::partFileIsInvisibleUntilCommitted()
         QVERIFY(part.readAll(content));
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(content.data()), qsizetype(content.size())),
                  QByteArray("hworld"));
-        // While it is written the folder shows nothing a kill could leave behind.
-        QCOMPARE(entries(folder.path()), QStringList());
+        // While it is written the folder shows nothing a kill could leave behind. Windows has no
+        // unnamed files: there the part's own name goes when it is closed, committed or not.
+        if (!runningUnderWine())
+            QCOMPARE(entries(folder.path()), QStringList());
         DownloadFailure failure = DownloadFailure::CannotWrite;
         QVERIFY2(part.commit(failure, reason), reason.c_str());
         QCOMPARE(failure, DownloadFailure::None);
