@@ -6,12 +6,15 @@
 #include "platform/segmenttable.h"
 #include "platform/transferpace.h"
 
+#include "exfatmount.h"
 #include "hostprocess.h"
 #include "testfiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 Q_DECLARE_METATYPE(ReplyVerdict::Kind)
 Q_DECLARE_METATYPE(DownloadFailure)
@@ -22,6 +25,31 @@ using Kind = ReplyVerdict::Kind;
 constexpr std::int64_t Segment = SegmentTable::MinimumSegment;
 
 QStringList entries(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
+
+// Where a part file is written: a temporary folder, or one on exFAT, which has neither hard links
+// nor unnamed files, as a USB stick the program may run from.
+class PartFolder
+{
+public:
+    explicit PartFolder(bool exfat)
+    {
+        if (exfat)
+            m_exfat.emplace(8 * 1024 * 1024);
+    }
+    // Why the folder cannot be had here; empty when it can.
+    QString missing() const
+    {
+        if (m_exfat && !m_exfat->isMounted())
+            return QStringLiteral("cannot mount exFAT here: ") + m_exfat->reason();
+        return m_temporary.isValid() ? QString() : QStringLiteral("no temporary folder");
+    }
+    QString filePath(const QString &name) const { return path() + u'/' + name; }
+    QString path() const { return m_exfat ? m_exfat->path() : m_temporary.path(); }
+
+private:
+    QTemporaryDir m_temporary;
+    std::optional<ExfatMount> m_exfat;
+};
 
 ReplyFacts http(long status, std::int64_t length, QByteArray range = {}, QByteArray etag = "\"v1\"",
                 QByteArray modified = "Mon, 01 Jan 2024 10:00:00 GMT")
@@ -46,7 +74,9 @@ private slots:
     void reserveTakeOverRestart();
     void judgeReply_data();
     void judgeReply();
+    void partFileLeavesOnlyItsTarget_data();
     void partFileLeavesOnlyItsTarget();
+    void partFileNeverReplaces_data() { partFileLeavesOnlyItsTarget_data(); }
     void partFileNeverReplaces();
     void numberedPathWhenTaken();
     void speedLimitSchedule();
@@ -196,30 +226,48 @@ void TestDownloadParts::judgeReply()
     }
 }
 
+void TestDownloadParts::partFileLeavesOnlyItsTarget_data()
+{
+    QTest::addColumn<bool>("exfat");
+    QTest::newRow("temporary folder") << false;
+    QTest::newRow("exFAT") << true;
+}
+
 void TestDownloadParts::partFileLeavesOnlyItsTarget()
 {
-    QTemporaryDir folder;
+    QFETCH(bool, exfat);
+    if (exfat && !runningUnderWine())
+        QSKIP("exfat-fuse has neither hard links nor a rename that refuses to replace, so Linux cannot "
+              "commit there without risking a replace (the kernel's exfat and vfat drivers have such a rename)");
+    const PartFolder folder(exfat);
+    if (const QString missing = folder.missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
     const std::string target = folder.filePath(QStringLiteral("新版本.exe")).toStdString();
+    // Over a MiB, so that reading and copying it take more than one step, and no two steps alike.
+    QByteArray content(1536 * 1024, '\0');
+    for (qsizetype i = 0; i < content.size(); ++i)
+        content[i] = char(i % 251);
+    const qsizetype half = content.size() / 2;
     {
         PartFile part;
         std::string reason;
-        QVERIFY2(part.create(target, 6, reason), reason.c_str());
-        QVERIFY(part.write("world", 5, 1));
-        QVERIFY(part.write("h", 1, 0));
-        std::vector<unsigned char> content;
-        QVERIFY(part.readAll(content));
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(content.data()), qsizetype(content.size())),
-                 QByteArray("hworld"));
-        // While it is written the folder shows nothing a kill could leave behind. Windows has no
-        // unnamed files: there the part's own name goes when it is closed, committed or not.
-        if (!runningUnderWine())
+        QVERIFY2(part.create(target, content.size(), reason), reason.c_str());
+        QVERIFY(part.write(content.constData() + half, std::size_t(content.size() - half), half));
+        QVERIFY(part.write(content.constData(), std::size_t(half), 0));
+        std::vector<unsigned char> read;
+        QVERIFY(part.readAll(read));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(read.data()), qsizetype(read.size())), content);
+        // While it is written the folder shows nothing a kill could leave behind, where the file
+        // system has unnamed files. Windows has none: there the part's own name goes when it is
+        // closed, committed or not.
+        if (!runningUnderWine() && !exfat)
             QCOMPARE(entries(folder.path()), QStringList());
         DownloadFailure failure = DownloadFailure::CannotWrite;
         QVERIFY2(part.commit(failure, reason), reason.c_str());
         QCOMPARE(failure, DownloadFailure::None);
     }
     QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("新版本.exe")});
-    QCOMPARE(readFile(QString::fromStdString(target)), QByteArray("hworld"));
+    QCOMPARE(readFile(QString::fromStdString(target)), content);
 
     // A part that is not committed leaves nothing.
     {
@@ -233,7 +281,10 @@ void TestDownloadParts::partFileLeavesOnlyItsTarget()
 
 void TestDownloadParts::partFileNeverReplaces()
 {
-    QTemporaryDir folder;
+    QFETCH(bool, exfat);
+    const PartFolder folder(exfat);
+    if (const QString missing = folder.missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
     const QString target = folder.filePath(QStringLiteral("p.exe"));
     QVERIFY(writeFile(target, "the running program"));
     PartFile part;

@@ -29,6 +29,7 @@ if $tests; then
     desktop-file-utils
     curl aria2
     debootstrap iproute2
+    exfatprogs exfat-fuse
   )
 fi
 if $windows; then
