@@ -1,22 +1,8 @@
 #include "online/updatetask.h"
 
+#include "platform/asciitext.h"
+
 #include <QDir>
-
-#include <string_view>
-
-namespace {
-
-std::string trimmedBlanks(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
-} // namespace
 
 UpdateTask makeStartupUpdateTask()
 {
@@ -43,7 +29,7 @@ UpdateTask makeStartupUpdateTask()
 void applyUpdateValues(UpdateTask &task, const std::string &baseAddress, const std::string &workingDirectory,
                        EventRoutine eventRoutine)
 {
-    task.address = trimmedBlanks(baseAddress + updatetask::ProgramPath);
+    task.address = std::string(trimmedAscii(baseAddress + updatetask::ProgramPath));
     task.flags = download::DownloadFlag;
     task.stopWait = 1000;
     task.connections = 5;

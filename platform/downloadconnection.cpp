@@ -1,6 +1,7 @@
 // One connection of a download task: its own libcurl handle on its own thread, fetching its segment
 // with ranged requests, and letting the task judge every reply before a byte of it is used.
 
+#include "platform/asciitext.h"
 #include "platform/downloadtask.h"
 #include "platform/httpreply.h"
 #include "platform/transfersetup.h"
@@ -50,18 +51,12 @@ DownloadFailure failureOf(CURLcode result)
     }
 }
 
-std::string lowerAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return text;
-}
-
 // Whether the list ".exe|.rar|..." holds `extension` anywhere in it, as the list has always been
 // read (".ex" counts, being part of ".exe"); capitals count as small letters, so that "A.ZIP" is not
 // fetched as text, which would damage it.
 bool listsExtension(const std::string &list, const std::string &extension)
 {
-    return lowerAscii(list).find(lowerAscii(extension)) != std::string::npos;
+    return asciiLowered(list).find(asciiLowered(extension)) != std::string::npos;
 }
 
 bool binaryTransfer(const DownloadRequest &task, const std::string &address)

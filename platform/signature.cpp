@@ -1,5 +1,7 @@
 #include "platform/signature.h"
 
+#include "platform/asciitext.h"
+
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -37,21 +39,11 @@ std::optional<Bytes> fromHex(std::string_view text, std::size_t size)
     return bytes;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
 
 std::optional<Bytes> parsePublicKey(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimmedAscii(text);
     if (auto raw = fromHex(text, KeySize))
         return raw;
     std::string pem(text);
@@ -74,7 +66,7 @@ std::optional<Bytes> parseSignature(std::string_view content)
 {
     if (content.size() == SignatureSize)
         return Bytes(content.begin(), content.end());
-    return fromHex(trimmed(content), SignatureSize);
+    return fromHex(trimmedAscii(content), SignatureSize);
 }
 
 bool verifyFile(const std::string &path, const Bytes &publicKey, const Bytes &signature, std::string &reason)
