@@ -1,6 +1,7 @@
 #include "app/catalogueexport.h"
 
 #include "catalogue/catalogue.h"
+#include "core/buttonname.h"
 #include "editor/keywordtable.h"
 
 #include <QJsonArray>
@@ -20,11 +21,6 @@ QString text(std::string_view utf8)
 QJsonValue textOrNull(const std::optional<std::string_view> &utf8)
 {
     return utf8 ? QJsonValue(text(*utf8)) : QJsonValue(QJsonValue::Null);
-}
-
-QString buttonName(int number)
-{
-    return QStringLiteral("按钮%1").arg(number);
 }
 
 QJsonObject placeJson(const QRect &place)
