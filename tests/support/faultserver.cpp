@@ -183,14 +183,6 @@ void FaultServer::serve(SocketHandle client, int /*connectionIndex*/)
                           || m_fault == Fault::SilentlyChanging)
         && requestIndex > 0;
     const QByteArray body = changed ? changedContent(m_body) : m_body;
-    const QByteArray path = head.mid(head.indexOf(' ') + 1, head.indexOf(' ', head.indexOf(' ') + 1) - head.indexOf(' ') - 1);
-    if (const auto extra = m_extraFiles.find(path); extra != m_extraFiles.end()) {
-        sendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(extra->second.size())
-                            + "\r\nConnection: close\r\n\r\n" + extra->second);
-        shutdownSending(client);
-        idleUntilClosed(client);
-        return;
-    }
     if (m_fault == Fault::NoLength || m_fault == Fault::NoLengthCut) {
         const QByteArray sent = m_fault == Fault::NoLengthCut ? body.left(body.size() * 4 / 10) : body;
         sendAll(client, "HTTP/1.1 200 OK\r\nLast-Modified: Mon, 01 Jan 2024 10:00:00 GMT\r\nConnection: close\r\n\r\n" + sent);
