@@ -22,14 +22,14 @@ UpdateTask makeStartupUpdateTask()
     task.sendBlock = 1024;
     task.uploadName = std::string();
     task.ftpTransferType = 1;
-    task.binaryExtensions = std::string(updatetask::DefaultBinaryExtensions);
+    task.binaryExtensions = std::string(updatetask::kDefaultBinaryExtensions);
     return task;
 }
 
 void applyUpdateValues(UpdateTask &task, const std::string &baseAddress, const std::string &workingDirectory,
                        EventRoutine eventRoutine)
 {
-    task.address = std::string(trimmedAscii(baseAddress + updatetask::ProgramPath));
+    task.address = std::string(trimmedAscii(baseAddress + updatetask::kProgramPath));
     task.flags = download::DownloadFlag;
     task.stopWait = 1000;
     task.connections = 5;
@@ -44,7 +44,7 @@ void applyUpdateValues(UpdateTask &task, const std::string &baseAddress, const s
     }
     if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
         folder += separator;
-    task.localFile = folder + updatetask::ProgramFileName;
+    task.localFile = folder + updatetask::kProgramFileName;
     task.connectTimeout = 5000;
     task.sendTimeout = 5000;
     task.receiveTimeout = 10000;

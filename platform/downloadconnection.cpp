@@ -16,14 +16,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int MaxRetries = 3;           // further attempts of a connection whose request failed
-constexpr int RetryPauseMs = 200;       // times the attempt number
-constexpr long BufferCeiling = 20480;   // the most a receive may take
-constexpr long BufferFloor = 1024;      // the least libcurl accepts
-constexpr int PollMs = 100;
+constexpr int kMaxRetries = 3;           // further attempts of a connection whose request failed
+constexpr int kRetryPauseMs = 200;       // times the attempt number
+constexpr long kBufferCeiling = 20480;   // the most a receive may take
+constexpr long kBufferFloor = 1024;      // the least libcurl accepts
+constexpr int kPollMs = 100;
 // Received blocks are gathered up to this many bytes before they are written: a few large writes
 // cost far less than one per block, and the connections then seldom queue for the file.
-constexpr std::size_t WriteGather = 512 * 1024;
+constexpr std::size_t kWriteGather = 512 * 1024;
 
 enum class Verdict { Done, Retry, Fatal, Stopped };
 
@@ -91,7 +91,7 @@ public:
         m_easy = curl_easy_init();
         m_multi = curl_multi_init();
         if (m_easy && m_multi) {
-            m_gathered.reserve(WriteGather);
+            m_gathered.reserve(kWriteGather);
             m_task->registerWaker(m_multi);
             configure();
             if (m_segment) {
@@ -128,11 +128,11 @@ private:
                 m_segment = next;
                 continue;
             }
-            if (++failures > MaxRetries) {
+            if (++failures > kMaxRetries) {
                 m_task->abandon(m_segment, m_failure, m_reason);
                 return;
             }
-            m_task->pause(RetryPauseMs * failures);
+            m_task->pause(kRetryPauseMs * failures);
         }
     }
 
@@ -142,8 +142,8 @@ private:
         transfer::configure(m_easy, m_task->transferSettings());
         const std::string referer = task.referer ? *task.referer : derivedReferer(task.address.value_or(std::string()));
         curl_easy_setopt(m_easy, CURLOPT_REFERER, referer.c_str());
-        const long block = task.receiveBlock > 0 ? long(task.receiveBlock) : BufferCeiling;
-        curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, std::clamp(block, BufferFloor, BufferCeiling));
+        const long block = task.receiveBlock > 0 ? long(task.receiveBlock) : kBufferCeiling;
+        curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, std::clamp(block, kBufferFloor, kBufferCeiling));
         curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &Connection::headerCallback);
         curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Connection::writeCallback);
@@ -208,7 +208,7 @@ private:
                 retry(DownloadFailure::Stalled, "no data for " + std::to_string(silenceLimit.count()) + " ms");
                 break;
             }
-            curl_multi_poll(m_multi, nullptr, 0, PollMs, nullptr);
+            curl_multi_poll(m_multi, nullptr, 0, kPollMs, nullptr);
         }
         CURLcode result = CURLE_OK;
         bool finished = false;
@@ -325,7 +325,7 @@ private:
     bool gather(const char *data, std::size_t length, std::int64_t offset)
     {
         const bool adjoins = offset == m_gatheredOffset + std::int64_t(m_gathered.size());
-        if ((!adjoins || m_gathered.size() + length > WriteGather) && !flush())
+        if ((!adjoins || m_gathered.size() + length > kWriteGather) && !flush())
             return false;
         if (m_gathered.empty())
             m_gatheredOffset = offset;

@@ -13,7 +13,7 @@
 namespace {
 
 // How often the task's thread looks at the speed (the floor).
-constexpr auto SpeedCheckEvery = std::chrono::seconds(1);
+constexpr auto kSpeedCheckEvery = std::chrono::seconds(1);
 
 bool isFtpAddress(const std::string &address)
 {
@@ -264,7 +264,7 @@ void DownloadTask::run()
         if (m_request.eventRoutine)
             m_request.eventRoutine(event);
     };
-    m_pump.run(deliver, [this] { checkSpeed(); }, SpeedCheckEvery);
+    m_pump.run(deliver, [this] { checkSpeed(); }, kSpeedCheckEvery);
     DownloadEvent ended = finish();
     if (const auto slot = m_slot.lock()) {
         std::lock_guard lock(slot->mutex);

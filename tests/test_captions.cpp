@@ -126,7 +126,7 @@ private slots:
 
 void TestCaptions::initTestCase()
 {
-    QCOMPARE(applySkin(SKIN_IN_USE, m_programFolder.path()), SkinSource::SkinFile);
+    QCOMPARE(applySkin(kSkinInUse, m_programFolder.path()), SkinSource::SkinFile);
     m_window = std::make_unique<MainWindow>(defaultSite());
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->show();
