@@ -3,10 +3,10 @@
 #include "catalogue/catalogueentry.h"
 #include "core/buttonname.h"
 #include "core/captionfit.h"
-#include "core/wrappingbutton.h"
 #include "core/modalwindow.h"
 #include "core/scripttarget.h"
 #include "core/tabletext.h"
+#include "core/wrappingbutton.h"
 #include "platform/fonts.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "core/buttonname.h"
 #include "core/captionfit.h"
+#include "core/tabletext.h"
 #include "editor/keywordtable.h"
 #include "editor/scriptbox.h"
-#include "core/tabletext.h"
 #include "platform/fonts.h"
 
 #include <QPushButton>

@@ -3,8 +3,8 @@
 #include "core/modalwindow.h"
 #include "online/updatecompletion.h"
 #include "online/updateprogress.h"
-#include "online/updatewindowicon.h"
 #include "online/updatesession.h"
+#include "online/updatewindowicon.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "online/updateprompt.h"
 
-#include "online/updatewindowicon.h"
 #include "core/modalwindow.h"
+#include "online/updatewindowicon.h"
 #include "platform/tabletext.h"
 
 #include <QPushButton>

@@ -1,11 +1,11 @@
 // The three information windows, opened over a main window and answered as a user would.
+#include "core/modalwindow.h"
 #include "core/site.h"
 #include "editor/aboutwindow.h"
 #include "editor/authorwindow.h"
 #include "editor/historytext.h"
 #include "editor/historywindow.h"
 #include "editor/hyperlinkbox.h"
-#include "core/modalwindow.h"
 
 #include "modalanswerer.h"
 
