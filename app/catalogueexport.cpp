@@ -1,7 +1,9 @@
 #include "app/catalogueexport.h"
 
 #include "catalogue/catalogue.h"
+#include "core/buttonname.h"
 #include "editor/keywordtable.h"
+#include "platform/tabletext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,19 +14,9 @@ namespace {
 // Raised whenever the layout of the document changes, so that readers can tell.
 constexpr int kFormatVersion = 1;
 
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
 QJsonValue textOrNull(const std::optional<std::string_view> &utf8)
 {
-    return utf8 ? QJsonValue(text(*utf8)) : QJsonValue(QJsonValue::Null);
-}
-
-QString buttonName(int number)
-{
-    return QStringLiteral("按钮%1").arg(number);
+    return utf8 ? QJsonValue(fromTable(*utf8)) : QJsonValue(QJsonValue::Null);
 }
 
 QJsonObject placeJson(const QRect &place)
@@ -36,10 +28,10 @@ QJsonObject entryJson(const CatalogueEntry &entry)
 {
     QJsonArray snippets;
     for (int i = 0; i < entry.snippetCount(); ++i)
-        snippets.append(text(entry.snippets[i]));
+        snippets.append(fromTable(entry.snippets[i]));
     return {{"name", buttonName(entry.number)},
             {"place", placeJson(entry.place)},
-            {"caption", text(entry.caption)},
+            {"caption", fromTable(entry.caption)},
             {"snippets", snippets},
             {"explanation", textOrNull(entry.explanation)}};
 }
@@ -47,8 +39,8 @@ QJsonObject entryJson(const CatalogueEntry &entry)
 QJsonObject decorationJson(const Decoration &decoration)
 {
     return {{"kind", decoration.kind == Decoration::Kind::GroupBox ? "groupBox" : "label"},
-            {"name", text(decoration.name)},
-            {"caption", text(decoration.caption)},
+            {"name", fromTable(decoration.name)},
+            {"caption", fromTable(decoration.caption)},
             {"place", placeJson(decoration.place)}};
 }
 
@@ -60,9 +52,9 @@ QJsonObject categoryJson(const CommandCategory &category)
     QJsonArray decorations;
     for (const Decoration &decoration : category.decorations)
         decorations.append(decorationJson(decoration));
-    return {{"title", text(category.title)},
+    return {{"title", fromTable(category.title)},
             {"outerSize", QJsonObject{{"width", category.outerWidth}, {"height", category.outerHeight}}},
-            {"openingLabel", text(category.openingLabel)},
+            {"openingLabel", fromTable(category.openingLabel)},
             {"buttons", buttons},
             {"decorations", decorations}};
 }
@@ -71,8 +63,8 @@ QJsonObject keywordButtonJson(const KeywordButton &button)
 {
     return {{"name", buttonName(button.number)},
             {"place", placeJson(button.place)},
-            {"caption", text(button.caption)},
-            {"font", QJsonObject{{"family", text(button.fontFamily)}, {"pixelSize", button.fontPixelSize}}},
+            {"caption", fromTable(button.caption)},
+            {"font", QJsonObject{{"family", fromTable(button.fontFamily)}, {"pixelSize", button.fontPixelSize}}},
             {"keyword", textOrNull(button.keyword)},
             {"explanation", textOrNull(button.explanation)}};
 }

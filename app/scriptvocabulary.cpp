@@ -3,15 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "editor/keywordtable.h"
 #include "editor/mainwindowlayout.h"
-
-namespace {
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
-} // namespace
+#include "platform/tabletext.h"
 
 script::Vocabulary programVocabulary()
 {
@@ -22,15 +14,15 @@ script::Vocabulary programVocabulary()
                 continue;
             QString inserted;
             for (int i = 0; i < entry.snippetCount(); ++i)
-                inserted += text(entry.snippets[i]);
-            texts.append({inserted, entry.explanation ? text(*entry.explanation) : QString(), text(category.title)});
+                inserted += fromTable(entry.snippets[i]);
+            texts.append({inserted, entry.explanation ? fromTable(*entry.explanation) : QString(), fromTable(category.title)});
         }
     }
     for (const KeywordButton &button : kKeywordButtons) {
         if (button.isPlaceholder())
             continue;
-        texts.append({text(*button.keyword), button.explanation ? text(*button.explanation) : QString(),
-                      text(kKeywordGroup.caption)});
+        texts.append({fromTable(*button.keyword), button.explanation ? fromTable(*button.explanation) : QString(),
+                      fromTable(kKeywordGroup.caption)});
     }
     return script::Vocabulary(texts);
 }

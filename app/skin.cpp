@@ -14,8 +14,8 @@
 
 namespace {
 
-const char *const COMPILED_IN_SKIN = ":/skins/skin13.qss";
-const char *const SKIN_FILE_NAME = "suichuan-skin13.qss";
+const char *const kCompiledInSkin = ":/skins/skin13.qss";
+const char *const kSkinFileName = "suichuan-skin13.qss";
 
 // The skin file's text; nothing when it cannot be read as a file. An empty file is a valid sheet.
 std::optional<QString> readSkinFile(const QString &path)
@@ -35,12 +35,12 @@ QString programFolder() { return QCoreApplication::applicationDirPath(); }
 
 QString skinFilePath(const QString &folder)
 {
-    return QDir(folder).filePath(hiddenFileName(QString::fromLatin1(SKIN_FILE_NAME)));
+    return QDir(folder).filePath(hiddenFileName(QString::fromLatin1(kSkinFileName)));
 }
 
 QString compiledInSkin()
 {
-    QFile file(QString::fromLatin1(COMPILED_IN_SKIN));
+    QFile file(QString::fromLatin1(kCompiledInSkin));
     file.open(QIODevice::ReadOnly); // compiled in: cannot fail
     return QString::fromUtf8(file.readAll());
 }
@@ -80,7 +80,7 @@ SkinSource applySkin(int skinNumber, const QString &folder)
         QEvent fontChange(QEvent::ApplicationFontChange);
         QCoreApplication::sendEvent(widget, &fontChange);
     }
-    if (skinNumber != SKIN_IN_USE) {
+    if (skinNumber != kSkinInUse) {
         qApp->setStyleSheet(QString());
         return SkinSource::None;
     }

@@ -7,7 +7,7 @@
 #include <QString>
 
 // The one skin the program carries and uses.
-inline constexpr int SKIN_IN_USE = 13;
+inline constexpr int kSkinInUse = 13;
 
 enum class SkinSource {
     SkinFile,   // the sheet in the program's folder

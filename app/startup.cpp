@@ -98,7 +98,7 @@ int startProgram(int argc, char *argv[])
 
     // Closing a message box shown while the main window is still hidden must not end the program.
     app.setQuitOnLastWindowClosed(false);
-    applySkin(SKIN_IN_USE);
+    applySkin(kSkinInUse);
     QPointer<MainWindow> window = new MainWindow(commandLine.site);
     UpdateCompletion &completion = connectUpdateCompletion(window, updateSession());
     connectMainWindow(window, updateSession(), completion);

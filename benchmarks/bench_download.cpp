@@ -28,13 +28,13 @@ extern char **environ;
 
 namespace {
 
-constexpr qint64 FileSize = 200LL * 1024 * 1024;
+constexpr qint64 kFileSize = 200LL * 1024 * 1024;
 
 struct Figures {
     double seconds = 0;
     double cpuSeconds = 0;
     bool ok = false;
-    double throughput() const { return ok ? double(FileSize) / (1024 * 1024) / seconds : 0; }
+    double throughput() const { return ok ? double(kFileSize) / (1024 * 1024) / seconds : 0; }
 };
 
 double cpuOf(const rusage &usage)
@@ -62,7 +62,7 @@ Figures runTool(const QStringList &command, const QString &output)
     Figures figures;
     figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     figures.cpuSeconds = cpuOf(usage);
-    figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && QFile(output).size() == FileSize;
+    figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && QFile(output).size() == kFileSize;
     QFile::remove(output);
     return figures;
 }
@@ -99,7 +99,7 @@ Figures runOurs(const QString &address, const QString &output)
     figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     getrusage(RUSAGE_SELF, &after);
     figures.cpuSeconds = cpuOf(after) - cpuOf(before);
-    figures.ok = complete && QFile(output).size() == FileSize;
+    figures.ok = complete && QFile(output).size() == kFileSize;
     QFile::remove(output);
     return figures;
 }
@@ -168,7 +168,7 @@ int main(int argc, char *argv[])
             return 1;
         QByteArray block(1024 * 1024, Qt::Uninitialized);
         QRandomGenerator generator(7);
-        for (qint64 written = 0; written < FileSize; written += block.size()) {
+        for (qint64 written = 0; written < kFileSize; written += block.size()) {
             generator.fillRange(reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
             file.write(block);
         }

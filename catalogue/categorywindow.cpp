@@ -1,11 +1,12 @@
 #include "catalogue/categorywindow.h"
 
 #include "catalogue/catalogueentry.h"
+#include "core/buttonname.h"
 #include "core/captionfit.h"
-#include "core/wrappingbutton.h"
 #include "core/modalwindow.h"
 #include "core/scripttarget.h"
 #include "core/tabletext.h"
+#include "core/wrappingbutton.h"
 #include "platform/fonts.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ void addButtons(QDialog &window, const CommandCategory &category, ScriptTarget &
     for (const CatalogueEntry &entry : category.entries) {
         // Made after the decorations, so a button lies above the group box that frames it.
         auto *button = new WrappingButton(captionText(entry.caption), &window);
-        button->setObjectName(QStringLiteral("按钮%1").arg(entry.number));
+        button->setObjectName(buttonName(entry.number));
         button->setGeometry(entry.place);
         // A Song face at 12 px: its lines are tight enough for two-line captions in 32-pixel buttons.
         button->setFont(layoutFont("宋体", 12));

@@ -15,7 +15,7 @@ QString authorText(const QString &siteHost)
 }
 
 // The button's picture is 89×68; it is drawn at a size that leaves room for the caption.
-constexpr QSize BUTTON_PICTURE_SIZE{30, 23};
+constexpr QSize kButtonPictureSize{30, 23};
 
 } // namespace
 
@@ -35,7 +35,7 @@ void openAuthorWindow(QWidget *mainWindow, const QString &siteHost)
     auto *ok = new QPushButton(QIcon(QStringLiteral(":/images/author-button.gif")), QStringLiteral("确定"), window);
     ok->setObjectName(QStringLiteral("按钮1"));
     ok->setGeometry(112, 88, 72, 40);
-    ok->setIconSize(BUTTON_PICTURE_SIZE);
+    ok->setIconSize(kButtonPictureSize);
     QObject::connect(ok, &QPushButton::clicked, window, &QDialog::accept);
 
     runModalWindow(window);

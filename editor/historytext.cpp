@@ -8,7 +8,7 @@
 namespace {
 
 // The last line is completed by the site domain.
-constexpr std::array<std::u16string_view, 42> UPDATE_HISTORY_LINES{
+constexpr std::array<std::u16string_view, 42> kUpdateHistoryLines{
     u"燧川脚本工具版本更新历史",
     u"",
     u"V1.0版本：",
@@ -58,7 +58,7 @@ constexpr std::array<std::u16string_view, 42> UPDATE_HISTORY_LINES{
 QString updateHistoryText(const QString &siteDomain)
 {
     QStringList lines;
-    for (const std::u16string_view line : UPDATE_HISTORY_LINES)
+    for (const std::u16string_view line : kUpdateHistoryLines)
         lines << QString::fromUtf16(line.data(), qsizetype(line.size()));
     return lines.join(QStringLiteral("\r\n")) + siteDomain;
 }

@@ -23,7 +23,6 @@ public:
 
     QString webAddress() const { return m_webAddress; }
     void setWebAddress(const QString &address);
-    QString emailAddress() const { return m_emailAddress; }
     void setEmailAddress(const QString &address);
     // What a press opens, and what the box shows while its text is empty.
     QString linkAddress() const;
@@ -34,7 +33,6 @@ public:
     QColor visitedColour() const { return m_visited; }
 
     bool isVisited() const { return m_isVisited; }
-    bool isHovered() const { return m_isHovered; }
     // Hover wins over visited, visited over normal.
     QColor currentColour() const;
 

@@ -1,9 +1,10 @@
 #include "editor/keywordbuttons.h"
 
+#include "core/buttonname.h"
 #include "core/captionfit.h"
+#include "core/tabletext.h"
 #include "editor/keywordtable.h"
 #include "editor/scriptbox.h"
-#include "core/tabletext.h"
 #include "platform/fonts.h"
 
 #include <QPushButton>
@@ -21,7 +22,7 @@ void createKeywordButtons(QWidget *window, QWidget *keywordGroup, ScriptBox *scr
         // 按钮7 sits inside the group box; its place is given in the window, like the others'.
         const bool insideGroup = row.number == 7;
         auto *button = new QPushButton(captionText(row.caption), insideGroup ? keywordGroup : window);
-        button->setObjectName(QStringLiteral("按钮%1").arg(row.number));
+        button->setObjectName(buttonName(row.number));
         button->setGeometry(insideGroup ? row.place.translated(-keywordGroup->pos()) : row.place);
         button->setFont(layoutFont(row.fontFamily, row.fontPixelSize));
         fitCaption(button);

@@ -1,6 +1,6 @@
 #include "editor/lowercasebox.h"
 
-#include "platform/gbkcodec.h"
+#include "platform/asciitext.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -11,7 +11,7 @@ LowerCaseBox::LowerCaseBox(QWidget *parent) : QPlainTextEdit(parent) {}
 
 void LowerCaseBox::setBoxText(QString text)
 {
-    gbk::lowerAscii(text);
+    lowerAscii(text);
     setPlainText(text);
 }
 
@@ -32,12 +32,12 @@ void LowerCaseBox::keyPressEvent(QKeyEvent *event)
         event->setAccepted(plain.isAccepted());
         return;
     }
-    if (!gbk::hasUpperAscii(event->text())) {
+    if (!hasUpperAscii(event->text())) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
     QString text = event->text();
-    gbk::lowerAscii(text);
+    lowerAscii(text);
     QKeyEvent lowered(event->type(), event->key(), event->modifiers(), text, event->isAutoRepeat(),
                       ushort(event->count()));
     QPlainTextEdit::keyPressEvent(&lowered);
@@ -46,12 +46,12 @@ void LowerCaseBox::keyPressEvent(QKeyEvent *event)
 
 void LowerCaseBox::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!gbk::hasUpperAscii(event->commitString())) {
+    if (!hasUpperAscii(event->commitString())) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
     QString commit = event->commitString();
-    gbk::lowerAscii(commit);
+    lowerAscii(commit);
     QInputMethodEvent lowered(event->preeditString(), event->attributes());
     lowered.setCommitString(commit, event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&lowered);
@@ -70,7 +70,7 @@ void LowerCaseBox::insertFromMimeData(const QMimeData *source)
     QString text = source->text();
     text.replace(QChar::LineSeparator, u'\n');
     text.replace(QChar::ParagraphSeparator, u'\n');
-    gbk::lowerAscii(text);
+    lowerAscii(text);
     textCursor().insertText(text);
     ensureCursorVisible();
 }

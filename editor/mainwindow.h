@@ -45,7 +45,6 @@ public:
     ScriptTarget *scriptTarget() const { return m_scriptTarget; }
     PressLabel *label(QStringView name) const;
     HyperlinkBox *ticker() const { return m_tickerBox; }
-    NoticeTicker *noticeTicker() const { return m_ticker; }
     ClockDisplay *clock() const { return m_clock; }
 
 signals:

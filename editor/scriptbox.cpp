@@ -7,7 +7,7 @@
 #include "editor/scriptexplanations.h"
 #include "editor/scriptlines.h"
 #include "editor/scriptpiece.h"
-#include "platform/gbkcodec.h"
+#include "platform/asciitext.h"
 #include "script/labels.h"
 
 #include <QAbstractItemView>
@@ -198,7 +198,7 @@ void ScriptBox::abandonReplacement()
 void ScriptBox::appendKeywordLine(QStringView keyword)
 {
     QString addition = QStringLiteral("\r\n") + keyword.toString();
-    gbk::lowerAscii(addition);
+    lowerAscii(addition);
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(addition);
@@ -213,7 +213,7 @@ void ScriptBox::appendKeywordLine(QStringView keyword)
 void ScriptBox::appendSnippet(QStringView snippet)
 {
     QString addition = snippet.toString();
-    gbk::lowerAscii(addition);
+    lowerAscii(addition);
     QTextCursor cursor = textCursor();
     cursor.movePosition(QTextCursor::End); // only deselects; nothing selected is replaced
     setTextCursor(cursor);

@@ -1,11 +1,11 @@
 #include "editor/scriptpiece.h"
 
-#include "platform/gbkcodec.h"
+#include "platform/asciitext.h"
 
 ScriptPiece scriptPieceOf(QString text)
 {
     ScriptPiece piece;
-    gbk::lowerAscii(text);
+    lowerAscii(text);
     int line = 0;
     const qsizetype n = text.size();
     const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());

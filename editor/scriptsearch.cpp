@@ -1,7 +1,7 @@
 #include "editor/scriptsearch.h"
 
 #include "editor/scriptbox.h"
-#include "platform/gbkcodec.h"
+#include "platform/asciitext.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -35,7 +35,7 @@ qsizetype findIn(QStringView text, QStringView needle, qsizetype from, bool back
 QString ScriptSearch::needle(const SearchRequest &request) const
 {
     QString text = request.text;
-    gbk::lowerAscii(text);
+    lowerAscii(text);
     return text;
 }
 
@@ -79,7 +79,7 @@ ScriptSearch::Found ScriptSearch::replace(const SearchRequest &request, const QS
 {
     if (selectionMatches(request)) {
         QString with = replacement;
-        gbk::lowerAscii(with);
+        lowerAscii(with);
         QTextCursor selection = m_box.textCursor();
         selection.insertText(with);
         m_box.setTextCursor(selection);
@@ -93,7 +93,7 @@ int ScriptSearch::replaceAll(const SearchRequest &request, const QString &replac
     if (wanted.isEmpty())
         return 0;
     QString with = replacement;
-    gbk::lowerAscii(with);
+    lowerAscii(with);
     const QString text = m_box.document()->toRawText();
     QList<qsizetype> matches;
     for (qsizetype at = findIn(text, wanted, 0, false, request.wholeWords); at >= 0;

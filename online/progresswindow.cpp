@@ -3,8 +3,8 @@
 #include "core/modalwindow.h"
 #include "online/updatecompletion.h"
 #include "online/updateprogress.h"
-#include "online/updatewindowicon.h"
 #include "online/updatesession.h"
+#include "online/updatewindowicon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +20,7 @@ struct Layout {
     QRect cancel{136, 24, 128, 24};
     int timerMs = 1000;
 };
-constexpr Layout windowLayout;
+constexpr Layout kWindowLayout;
 
 } // namespace
 
@@ -28,22 +28,22 @@ ProgressWindow::ProgressWindow(UpdateSession &session, QString baseAddress, cons
                                QWidget *parent)
     : QDialog(parent), m_session(session), m_baseAddress(std::move(baseAddress)), m_bar(new QProgressBar(this)), m_cancel(new QPushButton(this)), m_timer(new QTimer(this))
 {
-    prepareModalWindow(*this, QStringLiteral("自动更新"), windowLayout.window);
+    prepareModalWindow(*this, QStringLiteral("自动更新"), kWindowLayout.window);
     setWindowIcon(updateWindowIcon());
 
     m_bar->setObjectName(QStringLiteral("进度条1"));
-    m_bar->setGeometry(windowLayout.bar);
+    m_bar->setGeometry(kWindowLayout.bar);
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
 
     m_cancel->setObjectName(QStringLiteral("取消更新"));
     m_cancel->setText(QStringLiteral("取消更新"));
-    m_cancel->setGeometry(windowLayout.cancel);
+    m_cancel->setGeometry(kWindowLayout.cancel);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &ProgressWindow::cancelUpdate);
 
     m_timer->setObjectName(QStringLiteral("时钟"));
-    m_timer->setInterval(windowLayout.timerMs);
+    m_timer->setInterval(kWindowLayout.timerMs);
     connect(m_timer, &QTimer::timeout, this, &ProgressWindow::onProgressTimer);
     m_timer->start();
 

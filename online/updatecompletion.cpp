@@ -16,7 +16,7 @@ UpdateCompletion::UpdateCompletion(UpdateSession &session, UpdateHooks hooks, QO
 
 void UpdateCompletion::complete(const QString &path)
 {
-    showMessage(QString::fromUtf16(updatetext::Completion), QString::fromUtf16(updatetext::CompletionTitle),
+    showMessage(QString::fromUtf16(updatetext::kCompletion), QString::fromUtf16(updatetext::kCompletionTitle),
                 QMessageBox::Information);
     const bool mayEnd = !m_hooks.mayEndProgram || m_hooks.mayEndProgram();
     if (!mayEnd) {
@@ -25,8 +25,8 @@ void UpdateCompletion::complete(const QString &path)
     }
     QString error;
     if (!m_hooks.startProgram(path, &error)) {
-        showMessage(QString::fromUtf16(updatetext::StartFailure).arg(path, error),
-                    QString::fromUtf16(updatetext::StartFailureTitle), QMessageBox::Warning);
+        showMessage(QString::fromUtf16(updatetext::kStartFailure).arg(path, error),
+                    QString::fromUtf16(updatetext::kStartFailureTitle), QMessageBox::Warning);
         emit settled(true);
         return;
     }
@@ -37,7 +37,7 @@ void UpdateCompletion::complete(const QString &path)
 
 void UpdateCompletion::reportFailure(DownloadFailure failure, const QString &detail)
 {
-    showMessage(QString::fromUtf16(updatetext::Failure).arg(downloadFailureText(failure, detail)),
-                QString::fromUtf16(updatetext::FailureTitle), QMessageBox::Warning);
+    showMessage(QString::fromUtf16(updatetext::kFailure).arg(downloadFailureText(failure, detail)),
+                QString::fromUtf16(updatetext::kFailureTitle), QMessageBox::Warning);
     emit settled(false);
 }

@@ -40,10 +40,10 @@ private:
 };
 
 namespace updatetext {
-inline constexpr char16_t CompletionTitle[] = u"提示";
-inline constexpr char16_t Completion[] = u"下载完成    ";
-inline constexpr char16_t FailureTitle[] = u"下载失败";
-inline constexpr char16_t Failure[] = u"新版本下载失败，没有启动任何程序。\r\n原因：%1";
-inline constexpr char16_t StartFailureTitle[] = u"无法启动新版本";
-inline constexpr char16_t StartFailure[] = u"新版本已下载到 %1，但无法启动：%2";
+inline constexpr char16_t kCompletionTitle[] = u"提示";
+inline constexpr char16_t kCompletion[] = u"下载完成    ";
+inline constexpr char16_t kFailureTitle[] = u"下载失败";
+inline constexpr char16_t kFailure[] = u"新版本下载失败，没有启动任何程序。\r\n原因：%1";
+inline constexpr char16_t kStartFailureTitle[] = u"无法启动新版本";
+inline constexpr char16_t kStartFailure[] = u"新版本已下载到 %1，但无法启动：%2";
 } // namespace updatetext

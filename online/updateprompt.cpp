@@ -1,7 +1,8 @@
 #include "online/updateprompt.h"
 
-#include "online/updatewindowicon.h"
 #include "core/modalwindow.h"
+#include "online/updatewindowicon.h"
+#include "platform/tabletext.h"
 
 #include <QPushButton>
 
@@ -19,8 +20,8 @@ constexpr ButtonLayout kCancelUpdate{"按钮1", "取消更新", {168, 16, 80, 24
 
 QPushButton *makeButton(QWidget *parent, const ButtonLayout &layout)
 {
-    auto *button = new QPushButton(QString::fromUtf8(layout.caption), parent);
-    button->setObjectName(QString::fromUtf8(layout.name));
+    auto *button = new QPushButton(fromTable(layout.caption), parent);
+    button->setObjectName(fromTable(layout.name));
     button->setGeometry(layout.geometry);
     button->setAutoDefault(false);
     return button;

@@ -1,22 +1,8 @@
 #include "online/updatetask.h"
 
+#include "platform/asciitext.h"
+
 #include <QDir>
-
-#include <string_view>
-
-namespace {
-
-std::string trimmedBlanks(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
-} // namespace
 
 UpdateTask makeStartupUpdateTask()
 {
@@ -36,14 +22,14 @@ UpdateTask makeStartupUpdateTask()
     task.sendBlock = 1024;
     task.uploadName = std::string();
     task.ftpTransferType = 1;
-    task.binaryExtensions = std::string(updatetask::DefaultBinaryExtensions);
+    task.binaryExtensions = std::string(updatetask::kDefaultBinaryExtensions);
     return task;
 }
 
 void applyUpdateValues(UpdateTask &task, const std::string &baseAddress, const std::string &workingDirectory,
                        EventRoutine eventRoutine)
 {
-    task.address = trimmedBlanks(baseAddress + updatetask::ProgramPath);
+    task.address = std::string(trimmedAscii(baseAddress + updatetask::kProgramPath));
     task.flags = download::DownloadFlag;
     task.stopWait = 1000;
     task.connections = 5;
@@ -58,7 +44,7 @@ void applyUpdateValues(UpdateTask &task, const std::string &baseAddress, const s
     }
     if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
         folder += separator;
-    task.localFile = folder + updatetask::ProgramFileName;
+    task.localFile = folder + updatetask::kProgramFileName;
     task.connectTimeout = 5000;
     task.sendTimeout = 5000;
     task.receiveTimeout = 10000;

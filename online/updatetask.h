@@ -11,10 +11,10 @@ using UpdateTask = DownloadRequest;
 
 namespace updatetask {
 
-inline constexpr const char DefaultBinaryExtensions[] = ".exe|.rar|.zip|.gif|.jpg|.mp3|.rm";
+inline constexpr const char kDefaultBinaryExtensions[] = ".exe|.rar|.zip|.gif|.jpg|.mp3|.rm";
 // Where the new program lives on the update server, below the base address.
-inline constexpr const char ProgramPath[] = "/vxmr/燧川脚本编辑器.exe";
-inline constexpr const char ProgramFileName[] = "燧川脚本编辑器.exe";
+inline constexpr const char kProgramPath[] = "/vxmr/燧川脚本编辑器.exe";
+inline constexpr const char kProgramFileName[] = "燧川脚本编辑器.exe";
 
 } // namespace updatetask
 

@@ -1,6 +1,7 @@
 // One connection of a download task: its own libcurl handle on its own thread, fetching its segment
 // with ranged requests, and letting the task judge every reply before a byte of it is used.
 
+#include "platform/asciitext.h"
 #include "platform/downloadtask.h"
 #include "platform/httpreply.h"
 #include "platform/transfersetup.h"
@@ -15,14 +16,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int MaxRetries = 3;           // further attempts of a connection whose request failed
-constexpr int RetryPauseMs = 200;       // times the attempt number
-constexpr long BufferCeiling = 20480;   // the most a receive may take
-constexpr long BufferFloor = 1024;      // the least libcurl accepts
-constexpr int PollMs = 100;
+constexpr int kMaxRetries = 3;           // further attempts of a connection whose request failed
+constexpr int kRetryPauseMs = 200;       // times the attempt number
+constexpr long kBufferCeiling = 20480;   // the most a receive may take
+constexpr long kBufferFloor = 1024;      // the least libcurl accepts
+constexpr int kPollMs = 100;
 // Received blocks are gathered up to this many bytes before they are written: a few large writes
 // cost far less than one per block, and the connections then seldom queue for the file.
-constexpr std::size_t WriteGather = 512 * 1024;
+constexpr std::size_t kWriteGather = 512 * 1024;
 
 enum class Verdict { Done, Retry, Fatal, Stopped };
 
@@ -50,18 +51,12 @@ DownloadFailure failureOf(CURLcode result)
     }
 }
 
-std::string lowerAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return text;
-}
-
 // Whether the list ".exe|.rar|..." holds `extension` anywhere in it, as the list has always been
 // read (".ex" counts, being part of ".exe"); capitals count as small letters, so that "A.ZIP" is not
 // fetched as text, which would damage it.
 bool listsExtension(const std::string &list, const std::string &extension)
 {
-    return lowerAscii(list).find(lowerAscii(extension)) != std::string::npos;
+    return asciiLowered(list).find(asciiLowered(extension)) != std::string::npos;
 }
 
 bool binaryTransfer(const DownloadRequest &task, const std::string &address)
@@ -96,7 +91,7 @@ public:
         m_easy = curl_easy_init();
         m_multi = curl_multi_init();
         if (m_easy && m_multi) {
-            m_gathered.reserve(WriteGather);
+            m_gathered.reserve(kWriteGather);
             m_task->registerWaker(m_multi);
             configure();
             if (m_segment) {
@@ -133,11 +128,11 @@ private:
                 m_segment = next;
                 continue;
             }
-            if (++failures > MaxRetries) {
+            if (++failures > kMaxRetries) {
                 m_task->abandon(m_segment, m_failure, m_reason);
                 return;
             }
-            m_task->pause(RetryPauseMs * failures);
+            m_task->pause(kRetryPauseMs * failures);
         }
     }
 
@@ -147,8 +142,8 @@ private:
         transfer::configure(m_easy, m_task->transferSettings());
         const std::string referer = task.referer ? *task.referer : derivedReferer(task.address.value_or(std::string()));
         curl_easy_setopt(m_easy, CURLOPT_REFERER, referer.c_str());
-        const long block = task.receiveBlock > 0 ? long(task.receiveBlock) : BufferCeiling;
-        curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, std::clamp(block, BufferFloor, BufferCeiling));
+        const long block = task.receiveBlock > 0 ? long(task.receiveBlock) : kBufferCeiling;
+        curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, std::clamp(block, kBufferFloor, kBufferCeiling));
         curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &Connection::headerCallback);
         curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Connection::writeCallback);
@@ -213,7 +208,7 @@ private:
                 retry(DownloadFailure::Stalled, "no data for " + std::to_string(silenceLimit.count()) + " ms");
                 break;
             }
-            curl_multi_poll(m_multi, nullptr, 0, PollMs, nullptr);
+            curl_multi_poll(m_multi, nullptr, 0, kPollMs, nullptr);
         }
         CURLcode result = CURLE_OK;
         bool finished = false;
@@ -330,7 +325,7 @@ private:
     bool gather(const char *data, std::size_t length, std::int64_t offset)
     {
         const bool adjoins = offset == m_gatheredOffset + std::int64_t(m_gathered.size());
-        if ((!adjoins || m_gathered.size() + length > WriteGather) && !flush())
+        if ((!adjoins || m_gathered.size() + length > kWriteGather) && !flush())
             return false;
         if (m_gathered.empty())
             m_gatheredOffset = offset;

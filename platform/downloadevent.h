@@ -25,7 +25,7 @@ enum EventNumber : int {
 enum FileExistsReply : int { FindFreeName = 0, GiveUp = 1, PathChanged = 2 };
 
 // Numbered names tried before a download whose file name is taken gives up.
-inline constexpr int MaxNumberedNames = 99;
+inline constexpr int kMaxNumberedNames = 99;
 
 } // namespace download
 

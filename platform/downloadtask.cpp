@@ -1,5 +1,6 @@
 #include "platform/downloadtask.h"
 
+#include "platform/asciitext.h"
 #include "platform/httpreply.h"
 #include "platform/signature.h"
 #include "platform/signaturefetch.h"
@@ -12,12 +13,12 @@
 namespace {
 
 // How often the task's thread looks at the speed (the floor).
-constexpr auto SpeedCheckEvery = std::chrono::seconds(1);
+constexpr auto kSpeedCheckEvery = std::chrono::seconds(1);
 
 bool isFtpAddress(const std::string &address)
 {
     const std::string scheme = address.substr(0, address.find(':'));
-    return scheme.size() == 3 && (scheme[0] | 0x20) == 'f' && (scheme[1] | 0x20) == 't' && (scheme[2] | 0x20) == 'p';
+    return equalsAsciiNoCase(scheme, "ftp");
 }
 
 DownloadEvent makeEvent(int number, std::int64_t source, std::int64_t value = 0, std::int64_t extra = 0)
@@ -263,7 +264,7 @@ void DownloadTask::run()
         if (m_request.eventRoutine)
             m_request.eventRoutine(event);
     };
-    m_pump.run(deliver, [this] { checkSpeed(); }, SpeedCheckEvery);
+    m_pump.run(deliver, [this] { checkSpeed(); }, kSpeedCheckEvery);
     DownloadEvent ended = finish();
     if (const auto slot = m_slot.lock()) {
         std::lock_guard lock(slot->mutex);

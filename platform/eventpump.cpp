@@ -5,7 +5,7 @@
 namespace {
 
 // How long receipts may gather before the task's thread delivers them.
-constexpr auto ReceiptGathering = std::chrono::milliseconds(5);
+constexpr auto kReceiptGathering = std::chrono::milliseconds(5);
 
 } // namespace
 
@@ -58,7 +58,7 @@ void EventPump::run(const std::function<void(DownloadEvent &)> &deliver, const s
             const bool lastWasReceipt = !batch.empty() && batch.back().number == download::BytesReceived;
             if (lastWasReceipt && m_live > 0) {
                 m_delivery = Delivery::Gathering;
-                m_wake.wait_for(lock, ReceiptGathering, [this] { return m_delivery == Delivery::Woken || m_live == 0; });
+                m_wake.wait_for(lock, kReceiptGathering, [this] { return m_delivery == Delivery::Woken || m_live == 0; });
             }
             batch.clear();
             m_delivery = Delivery::Waiting;

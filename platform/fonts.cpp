@@ -1,6 +1,7 @@
 #include "platform/fonts.h"
 
 #include "platform/fontfamilies.h"
+#include "platform/tabletext.h"
 
 #include <QStringList>
 
@@ -26,7 +27,7 @@ QFont layoutFont(std::string_view family, int pixelSize)
         if (family == mapping.layoutName)
             families = familyList(mapping.families);
     if (families.isEmpty())
-        families = QStringList{QString::fromUtf8(family.data(), qsizetype(family.size()))} + familyList(lastResortFamilies());
+        families = QStringList{fromTable(family)} + familyList(lastResortFamilies());
     QFont font;
     font.setFamilies(families);
     font.setPixelSize(pixelSize);

@@ -1,5 +1,6 @@
 #include "platform/gbkcodec.h"
 
+#include "platform/asciitext.h"
 #include "platform/gbksystem.h"
 
 #include <QList>
@@ -111,7 +112,7 @@ QString decode(QByteArrayView bytes, Case letterCase)
     while (src < end) {
         const unsigned char b = *src;
         if (b < 0x80) {
-            *dst++ = (lower && b >= 'A' && b <= 'Z') ? char16_t(b + 32) : char16_t(b);
+            *dst++ = lower ? lowerAscii(char16_t(b)) : char16_t(b);
             ++src;
             continue;
         }
@@ -161,26 +162,6 @@ QByteArray encode(QStringView text, QString *unencodable)
     }
     out.truncate(dst - start);
     return out;
-}
-
-void lowerAscii(QString &text)
-{
-    if (!hasUpperAscii(text))
-        return; // no detach, no copy
-    for (QChar &c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 'A' && u <= 'Z')
-            c = QChar(char16_t(u + 32));
-    }
-}
-
-bool hasUpperAscii(QStringView text)
-{
-    for (QChar c : text) {
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            return true;
-    }
-    return false;
 }
 
 } // namespace gbk

@@ -24,8 +24,4 @@ QString decode(QByteArrayView bytes, Case letterCase = Case::Keep);
 // (when given) and left out of the result; callers check `unencodable` before writing anything.
 QByteArray encode(QStringView text, QString *unencodable = nullptr);
 
-// Turns A-Z into a-z and touches nothing else (QString::toLower lowers far more than that).
-void lowerAscii(QString &text);
-bool hasUpperAscii(QStringView text);
-
 } // namespace gbk

@@ -1,17 +1,13 @@
 #include "platform/httpreply.h"
 
+#include "platform/asciitext.h"
+
 #include <charconv>
 
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
-}
+// A header's white space is spaces and tabs; the line's CR LF may still hang at its end.
+std::string_view trimmed(std::string_view text) { return trimmedAscii(text, " \t", kAsciiBlanks); }
 
 bool parseNumber(std::string_view text, std::int64_t &number)
 {
@@ -53,9 +49,7 @@ bool splitHeaderLine(std::string_view line, std::string &name, std::string &valu
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0)
         return false;
-    name.clear();
-    for (char c : line.substr(0, colon))
-        name += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    name = asciiLowered(std::string(line.substr(0, colon)));
     value = std::string(trimmed(line.substr(colon + 1)));
     return true;
 }

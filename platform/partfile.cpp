@@ -40,7 +40,7 @@ std::optional<std::string> chooseLocalPath(DownloadRequest &request, bool ftp, s
             continue;
         }
         const auto free = freeNumberedName(path, [](const std::string &name) { return localfile::exists(name); },
-                                           download::MaxNumberedNames);
+                                           download::kMaxNumberedNames);
         if (!free) {
             reason = "no free name beside " + path;
             return std::nullopt;

@@ -1,5 +1,7 @@
 #include "platform/signature.h"
 
+#include "platform/asciitext.h"
+
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -10,8 +12,8 @@ namespace signature {
 
 namespace {
 
-constexpr std::size_t KeySize = 32;
-constexpr std::size_t SignatureSize = 64;
+constexpr std::size_t kKeySize = 32;
+constexpr std::size_t kSignatureSize = 64;
 
 struct PkeyFree { void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); } };
 struct CtxFree { void operator()(EVP_MD_CTX *ctx) const { EVP_MD_CTX_free(ctx); } };
@@ -35,22 +37,12 @@ std::optional<Bytes> fromHex(std::string_view text, std::size_t size)
     return bytes;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
 
 std::optional<Bytes> parsePublicKey(std::string_view text)
 {
-    text = trimmed(text);
-    if (auto raw = fromHex(text, KeySize))
+    text = trimmedAscii(text);
+    if (auto raw = fromHex(text, kKeySize))
         return raw;
     std::string pem(text);
     if (pem.find("-----BEGIN") == std::string::npos)
@@ -61,23 +53,23 @@ std::optional<Bytes> parsePublicKey(std::string_view text)
     Pkey key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
     if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
         return std::nullopt;
-    Bytes raw(KeySize);
+    Bytes raw(kKeySize);
     std::size_t length = raw.size();
-    if (EVP_PKEY_get_raw_public_key(key.get(), raw.data(), &length) != 1 || length != KeySize)
+    if (EVP_PKEY_get_raw_public_key(key.get(), raw.data(), &length) != 1 || length != kKeySize)
         return std::nullopt;
     return raw;
 }
 
 std::optional<Bytes> parseSignature(std::string_view content)
 {
-    if (content.size() == SignatureSize)
+    if (content.size() == kSignatureSize)
         return Bytes(content.begin(), content.end());
-    return fromHex(trimmed(content), SignatureSize);
+    return fromHex(trimmedAscii(content), kSignatureSize);
 }
 
 bool verify(const Bytes &message, const Bytes &publicKey, const Bytes &signature, std::string &reason)
 {
-    if (publicKey.size() != KeySize || signature.size() != SignatureSize) {
+    if (publicKey.size() != kKeySize || signature.size() != kSignatureSize) {
         reason = "the signature or the key has the wrong size";
         return false;
     }

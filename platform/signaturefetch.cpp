@@ -4,12 +4,12 @@
 
 namespace {
 
-constexpr std::size_t MaximumSignatureSize = 4096;
+constexpr std::size_t kMaximumSignatureSize = 4096;
 
 std::size_t collectSmallBody(char *data, std::size_t size, std::size_t count, void *user)
 {
     auto *body = static_cast<std::string *>(user);
-    if (body->size() + size * count > MaximumSignatureSize)
+    if (body->size() + size * count > kMaximumSignatureSize)
         return 0;
     body->append(data, size * count);
     return size * count;

@@ -3,7 +3,7 @@
 // the script that runs the command, at once (goto) or after a delay in milliseconds (delaygoto,
 // and delaycall, which the server runs through the same code).
 
-#include "script/asciicase.h"
+#include "platform/asciitext.h"
 
 #include <array>
 #include <string_view>

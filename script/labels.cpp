@@ -1,6 +1,6 @@
 #include "script/labels.h"
 
-#include "script/asciicase.h"
+#include "platform/asciitext.h"
 #include "script/linereader.h"
 #include "script/textlines.h"
 

@@ -1,6 +1,6 @@
 #include "script/linereader.h"
 
-#include "script/asciicase.h"
+#include "platform/asciitext.h"
 #include "script/jumpcommands.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "script/scriptfacts.h"
 
-#include "script/asciicase.h"
+#include "platform/asciitext.h"
 #include "script/faultmessages.h"
 #include "script/linereader.h"
 #include "script/textlines.h"

@@ -1,6 +1,6 @@
 #include "script/serverlabels.h"
 
-#include "script/asciicase.h"
+#include "platform/asciitext.h"
 
 namespace script {
 

@@ -3,6 +3,8 @@
 // in the script (@exit closes the dialogue, @buy opens a merchant's goods). Others it calls: it runs
 // them, when a script defines them, on an event (a login, a level gained, an item used).
 
+#include "platform/asciitext.h"
+
 #include <QStringView>
 
 #include <algorithm>

@@ -5,12 +5,12 @@
 #include "app/skin.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/categorywindow.h"
+#include "core/presslabel.h"
 #include "core/site.h"
+#include "core/tabletext.h"
 #include "editor/keywordtable.h"
 #include "editor/mainwindow.h"
 #include "editor/mainwindowlayout.h"
-#include "core/presslabel.h"
-#include "core/tabletext.h"
 
 #include "modalanswerer.h"
 #include "screenshots.h"
@@ -126,7 +126,7 @@ private slots:
 
 void TestCaptions::initTestCase()
 {
-    QCOMPARE(applySkin(SKIN_IN_USE, m_programFolder.path()), SkinSource::SkinFile);
+    QCOMPARE(applySkin(kSkinInUse, m_programFolder.path()), SkinSource::SkinFile);
     m_window = std::make_unique<MainWindow>(defaultSite());
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->show();

@@ -37,7 +37,7 @@ const CatalogueEntry *findEntry(const CommandCategory &category, int number)
     return nullptr;
 }
 
-const CommandCategory &examples = kCatalogue[5];
+const CommandCategory &kExamples = kCatalogue[5];
 
 using SnippetCounts = QMap<int, int>; // button number -> snippets it appends
 
@@ -281,7 +281,7 @@ void TestCatalogueData::exampleTextLengths()
     QFETCH(bool, explanation);
     QFETCH(int, gbkBytes);
     QFETCH(int, lines);
-    const CatalogueEntry *entry = findEntry(examples, button);
+    const CatalogueEntry *entry = findEntry(kExamples, button);
     QVERIFY(entry);
     QCOMPARE(entry->snippetCount(), 1);
     QVERIFY(entry->explanation);

@@ -1,4 +1,6 @@
-// The lossless GBK codec: whatever bytes a script file holds come back unchanged.
+// The lossless GBK codec: whatever bytes a script file holds come back unchanged. With it, the
+// ASCII-only letter case and blanks that texts and bytes are compared and trimmed with.
+#include "platform/asciitext.h"
 #include "platform/gbkcodec.h"
 
 #include <QRandomGenerator>
@@ -14,6 +16,9 @@ private slots:
     void randomBytes();
     void trailByteLettersStayCapital();
     void lowerCaseOnlyTouchesAsciiLetters();
+    void bytesLowerOnlyAsciiLetters();
+    void trimmingTakesOnlyItsBlanks_data();
+    void trimmingTakesOnlyItsBlanks();
     void unencodableCharactersAreNamedOnce();
 };
 
@@ -99,9 +104,41 @@ void TestGbk::trailByteLettersStayCapital()
 void TestGbk::lowerCaseOnlyTouchesAsciiLetters()
 {
     QString text = QStringLiteral("#IF ÄΩ Ｚ [@Main]");
-    gbk::lowerAscii(text);
+    lowerAscii(text);
     QCOMPARE(text, QStringLiteral("#if ÄΩ Ｚ [@main]"));
-    QVERIFY(!gbk::hasUpperAscii(text));
+    QVERIFY(!hasUpperAscii(text));
+}
+
+void TestGbk::bytesLowerOnlyAsciiLetters()
+{
+    // GBK bytes, a Latin-1 capital and "@" (one below "A") stay as they are.
+    QCOMPARE(asciiLowered(std::string("FTP\xC4\xE3\xC9@[")), std::string("ftp\xC4\xE3\xC9@["));
+    QVERIFY(equalsAsciiNoCase(std::string_view("fTp"), "ftp"));
+    QVERIFY(!equalsAsciiNoCase(std::string_view("\xC6TP"), "ftp")); // 'F' with the top bit set
+    QVERIFY(!equalsAsciiNoCase(std::string_view("ftps"), "ftp"));
+}
+
+void TestGbk::trimmingTakesOnlyItsBlanks_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("headerValue"); // HTTP's sets: spaces and tabs before, the line end too after
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("all four blanks") << QByteArray(" \t\r\nkey \t\r\n") << false << QByteArray("key");
+    QTest::newRow("blanks inside stay") << QByteArray(" a b\r\nc ") << false << QByteArray("a b\r\nc");
+    QTest::newRow("only blanks") << QByteArray(" \r\n\t") << false << QByteArray();
+    QTest::newRow("no other white space") << QByteArray("\va\f\xA0") << false << QByteArray("\va\f\xA0");
+    QTest::newRow("header value") << QByteArray("\t bytes 0-1/2 \r\n") << true << QByteArray("bytes 0-1/2");
+    QTest::newRow("header value keeps a line end before it") << QByteArray("\r\n x") << true << QByteArray("\r\n x");
+}
+
+void TestGbk::trimmingTakesOnlyItsBlanks()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, headerValue);
+    QFETCH(QByteArray, expected);
+    const std::string_view view(text.constData(), size_t(text.size()));
+    const std::string_view trimmed = headerValue ? trimmedAscii(view, " \t", kAsciiBlanks) : trimmedAscii(view);
+    QCOMPARE(QByteArray(trimmed.data(), qsizetype(trimmed.size())), expected);
 }
 
 void TestGbk::unencodableCharactersAreNamedOnce()

@@ -1,11 +1,11 @@
 // The three information windows, opened over a main window and answered as a user would.
+#include "core/modalwindow.h"
 #include "core/site.h"
 #include "editor/aboutwindow.h"
 #include "editor/authorwindow.h"
 #include "editor/historytext.h"
 #include "editor/historywindow.h"
 #include "editor/hyperlinkbox.h"
-#include "core/modalwindow.h"
 
 #include "modalanswerer.h"
 
@@ -29,9 +29,9 @@ using Act = std::function<void(QDialog *)>;
 
 // A reserved name that never resolves; the browser is this test's own receiver.
 const Site kSite = Site::fromBaseAddress(QStringLiteral("http://www.suichuan.test"));
-const Opener openAbout = [](QWidget *mainWindow) { openAboutWindow(mainWindow, kSite.host); };
-const Opener openAuthor = [](QWidget *mainWindow) { openAuthorWindow(mainWindow, kSite.host); };
-const Opener openHistory = [](QWidget *mainWindow) { openHistoryWindow(mainWindow, kSite.domain); };
+const Opener kOpenAbout = [](QWidget *mainWindow) { openAboutWindow(mainWindow, kSite.host); };
+const Opener kOpenAuthor = [](QWidget *mainWindow) { openAuthorWindow(mainWindow, kSite.host); };
+const Opener kOpenHistory = [](QWidget *mainWindow) { openHistoryWindow(mainWindow, kSite.domain); };
 
 // Opens a window with `open` and, once it is up, hands it to `act`; whatever `act` leaves open is
 // closed, so that a failing check never leaves the test waiting in the window's event loop.
@@ -157,9 +157,9 @@ void TestInfoWindows::frame_data()
     QTest::addColumn<Opener>("open");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QSize>("outerSize");
-    QTest::newRow("about") << openAbout << u"关于本软件"_qs << QSize(380, 250);
-    QTest::newRow("author") << openAuthor << u"关于作者信息"_qs << QSize(306, 170);
-    QTest::newRow("history") << openHistory << u"更新版本历史"_qs << QSize(330, 194);
+    QTest::newRow("about") << kOpenAbout << u"关于本软件"_qs << QSize(380, 250);
+    QTest::newRow("author") << kOpenAuthor << u"关于作者信息"_qs << QSize(306, 170);
+    QTest::newRow("history") << kOpenHistory << u"更新版本历史"_qs << QSize(330, 194);
 }
 
 void TestInfoWindows::frame()
@@ -195,7 +195,7 @@ void TestInfoWindows::frame()
 void TestInfoWindows::historyStartsAtFirstLineAndCannotBeChanged()
 {
     for (int opening = 1; opening <= 2; ++opening) {
-        openAndAct(openHistory, mainWindow, [&](QDialog *window) {
+        openAndAct(kOpenHistory, mainWindow, [&](QDialog *window) {
             auto *box = window->findChild<QPlainTextEdit *>(u"编辑框1"_qs);
             QVERIFY(box);
             QCOMPARE(box->toPlainText(), updateHistoryText(kSite.domain).replace(u"\r\n"_qs, u"\n"_qs));
@@ -217,7 +217,7 @@ void TestInfoWindows::historyStartsAtFirstLineAndCannotBeChanged()
 
 void TestInfoWindows::authorOkClosesAndMainWindowTakesInputAgain()
 {
-    openAndAct(openAuthor, mainWindow, [&](QDialog *window) {
+    openAndAct(kOpenAuthor, mainWindow, [&](QDialog *window) {
         auto *label = window->findChild<QLabel *>(u"标签1"_qs);
         QVERIFY(label);
         QCOMPARE(label->text(), u"软件下载\r\n\r\n网站：www.suichuan.test\r\n"_qs);
@@ -238,7 +238,7 @@ void TestInfoWindows::authorOkClosesAndMainWindowTakesInputAgain()
 
 void TestInfoWindows::aboutLinkOpensSiteHost()
 {
-    openAndAct(openAbout, mainWindow, [&](QDialog *window) {
+    openAndAct(kOpenAbout, mainWindow, [&](QDialog *window) {
         auto *label = window->findChild<QLabel *>(u"标签1"_qs);
         QVERIFY(label);
         QCOMPARE(label->text(), u"软件名称：燧川脚本编辑器\r\n\r\n软件版本：V1.3版\r\n\r\n更新日期：2010/12/25日"

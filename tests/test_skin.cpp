@@ -66,7 +66,7 @@ void TestSkin::firstStartWritesHiddenFile()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
 
-    QCOMPARE(applySkin(SKIN_IN_USE, folder.path()), SkinSource::SkinFile);
+    QCOMPARE(applySkin(kSkinInUse, folder.path()), SkinSource::SkinFile);
 
     const QFileInfo written(skinFilePath(folder.path()));
     QVERIFY(written.isFile());
@@ -111,7 +111,7 @@ void TestSkin::secondStartLeavesFileUntouched()
     QVERIFY(file.setPermissions(QFileDevice::Permissions(permissions)));
     const QFileInfo before(path);
 
-    QCOMPARE(applySkin(SKIN_IN_USE, folder.path()), SkinSource::SkinFile);
+    QCOMPARE(applySkin(kSkinInUse, folder.path()), SkinSource::SkinFile);
 
     const QFileInfo after(path);
     QCOMPARE(readFile(path), content);
@@ -147,7 +147,7 @@ void TestSkin::failingFolderOrFileFallsBackToCompiledIn()
         QVERIFY(QDir(folder).mkdir(QFileInfo(skinFilePath(folder)).fileName()));
     }
 
-    QCOMPARE(applySkin(SKIN_IN_USE, folder), SkinSource::CompiledIn);
+    QCOMPARE(applySkin(kSkinInUse, folder), SkinSource::CompiledIn);
 
     QCOMPARE(qApp->styleSheet(), compiledInSkin());
     QCOMPARE(QFileInfo(skinFilePath(folder)).isFile(), false);
@@ -163,7 +163,7 @@ void TestSkin::programFolderNotWorkingDirectory()
     const QString startDirectory = QDir::currentPath();
     QVERIFY(QDir::setCurrent(elsewhere.path()));
 
-    const SkinSource source = applySkin(SKIN_IN_USE);
+    const SkinSource source = applySkin(kSkinInUse);
 
     QDir::setCurrent(startDirectory);
     const bool written = QFileInfo(inProgramFolder).isFile();
@@ -178,7 +178,7 @@ void TestSkin::laterWindowsWearSkinAndRedLabelsStayRed()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    applySkin(SKIN_IN_USE, folder.path());
+    applySkin(kSkinInUse, folder.path());
 
     QDialog window;
     auto *label = new QLabel(QStringLiteral("██████"), &window);
@@ -220,7 +220,7 @@ void TestSkin::existingWindowsTakeDefaultFont()
     auto *label = new QLabel(QStringLiteral("通知："), &window);
     window.show();
 
-    applySkin(SKIN_IN_USE, folder.path());
+    applySkin(kSkinInUse, folder.path());
 
     QCOMPARE(label->font().families(), defaultFont().families());
     QCOMPARE(label->font().pixelSize(), defaultFont().pixelSize());
@@ -229,7 +229,7 @@ void TestSkin::existingWindowsTakeDefaultFont()
 void TestSkin::explanationHidesItsSelectionWithoutFocus()
 {
     QTemporaryDir folder;
-    QCOMPARE(applySkin(SKIN_IN_USE, folder.path()), SkinSource::SkinFile);
+    QCOMPARE(applySkin(kSkinInUse, folder.path()), SkinSource::SkinFile);
     MainWindow window(defaultSite());
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
@@ -274,7 +274,7 @@ void TestSkin::mainWindowKeepsItsOuterSizeAndIsCentred()
     // and whatever frame the window system draws (the offscreen platform's is 2 pixels all round).
     QFETCH(bool, skin);
     QTemporaryDir folder;
-    applySkin(skin ? SKIN_IN_USE : 0, folder.path());
+    applySkin(skin ? kSkinInUse : 0, folder.path());
     MainWindow window(defaultSite());
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();

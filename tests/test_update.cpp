@@ -25,10 +25,10 @@
 
 namespace {
 
-const QString ProgramName = QStringLiteral("燧川脚本编辑器.exe");
+const QString kProgramName = QStringLiteral("燧川脚本编辑器.exe");
 
 // The progress window's title; as the answerer describes it, for it has no named labels.
-const QString ProgressWindowTitle = QStringLiteral("自动更新");
+const QString kProgressWindowTitle = QStringLiteral("自动更新");
 
 // An update whose server stalls half-way through the program: part of it arrives, then nothing.
 // Every hook the completion calls is written down in `steps`.
@@ -91,7 +91,7 @@ private slots:
         UpdateTask native = makeStartupUpdateTask();
         applyUpdateValues(native, "http://127.0.0.1:8631", "C:\\游戏\\编辑器", {});
         QCOMPARE(QString::fromStdString(native.localFile.value_or("")),
-                 QStringLiteral("C:\\游戏\\编辑器") + QDir::separator() + ProgramName);
+                 QStringLiteral("C:\\游戏\\编辑器") + QDir::separator() + kProgramName);
     }
 
     void progressPercent_data()
@@ -151,10 +151,10 @@ private slots:
         QByteArray program = standInProgram(marker);
         QVERIFY2(!program.isEmpty(), "the stand-in for the new program was not built");
         program += "# " + QByteArray(300 * 1024, 'x') + '\n'; // large enough for several connections
-        QVERIFY(writeFile(served.filePath(QStringLiteral("vxmr/") + ProgramName), program));
+        QVERIFY(writeFile(served.filePath(QStringLiteral("vxmr/") + kProgramName), program));
         NginxServer nginx(served.path());
         QVERIFY2(nginx.start(), qPrintable(nginx.errorString()));
-        QVERIFY(writeFile(local.filePath(ProgramName), "the running program"));
+        QVERIFY(writeFile(local.filePath(kProgramName), "the running program"));
         QVERIFY(QDir::setCurrent(local.path()));
 
         QStringList steps;
@@ -169,7 +169,7 @@ private slots:
                     barWhileAnnounced = bar->value();
             ModalAnswerer::action(QStringLiteral("Ok"))(message);
         })});
-        answerer.leaveAlone(ProgressWindowTitle);
+        answerer.leaveAlone(kProgressWindowTitle);
         openProgressWindow(session, nginx.baseAddress(), completion);
 
         QCOMPARE(answerer.seen(), QStringList{QStringLiteral("提示|下载完成    |Information|Ok")});
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(answerer.unexpected(), 0);
         const QString written = local.filePath(QStringLiteral("燧川脚本编辑器(1).exe"));
         QCOMPARE(readFile(written), program);
-        QCOMPARE(readFile(local.filePath(ProgramName)), QByteArray("the running program"));
+        QCOMPARE(readFile(local.filePath(kProgramName)), QByteArray("the running program"));
         if (mayEnd) {
             QCOMPARE(steps, (QStringList{"guard", "end"}));
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
@@ -209,7 +209,7 @@ private slots:
         QTemporaryDir served, local;
         if (!program.isNull()) {
             QVERIFY(QDir(served.path()).mkpath(QStringLiteral("vxmr")));
-            QVERIFY(writeFile(served.filePath(QStringLiteral("vxmr/") + ProgramName), program));
+            QVERIFY(writeFile(served.filePath(QStringLiteral("vxmr/") + kProgramName), program));
         }
         NginxServer nginx(served.path());
         QVERIFY2(nginx.start(), qPrintable(nginx.errorString()));
@@ -221,7 +221,7 @@ private slots:
         UpdateCompletion completion(session, {[&] { steps << "guard"; return true; }, [&] { steps << "end"; },
                                               [&](const QString &path, QString *) { started = path; return true; }});
         ModalAnswerer answerer(QStringList{"Ok"});
-        answerer.leaveAlone(ProgressWindowTitle);
+        answerer.leaveAlone(kProgressWindowTitle);
         openProgressWindow(session, nginx.baseAddress(), completion);
 
         QCOMPARE(answerer.seen(), QStringList{QStringLiteral("下载失败|新版本下载失败，没有启动任何程序。\n原因：%1\n%2|Warning|Ok")
@@ -267,7 +267,7 @@ private slots:
         QVERIFY2(sinceCancel.elapsed() <= 1000 + 300, qPrintable(QString::number(sinceCancel.elapsed())));
         QVERIFY(!session.handle().holdsTask());
         QTest::qWait(500); // the stopped task's late end must bring nothing
-        QCOMPARE(answerer.seen(), QStringList{ProgressWindowTitle});
+        QCOMPARE(answerer.seen(), QStringList{kProgressWindowTitle});
         QCOMPARE(answerer.unexpected(), 0);
         QVERIFY(update.steps.isEmpty());
         QCOMPARE(update.localFiles(), QStringList());
@@ -279,7 +279,7 @@ private slots:
         QVERIFY(update.start());
         std::unique_ptr<UpdateSession> &session = update.session;
         ModalAnswerer answerer(QStringList{});
-        answerer.leaveAlone(ProgressWindowTitle);
+        answerer.leaveAlone(kProgressWindowTitle);
         auto window = std::make_unique<ProgressWindow>(*session, update.server.baseAddress(), update.completion);
         window->show();
         QTRY_VERIFY_WITH_TIMEOUT(session->totalSize() > 0 && session->handle().doneLength() > 0, 5000);

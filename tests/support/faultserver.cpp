@@ -4,11 +4,11 @@
 
 namespace {
 
-constexpr qint64 ExtraLength = 4096;
-constexpr qint64 WrongRangeShift = 100;
-constexpr qint64 TrickleChunk = 8 * 1024;
-constexpr int TrickleMs = 50;
-constexpr int OneByteEveryMs = 500;
+constexpr qint64 kExtraLength = 4096;
+constexpr qint64 kWrongRangeShift = 100;
+constexpr qint64 kTrickleChunk = 8 * 1024;
+constexpr int kTrickleMs = 50;
+constexpr int kOneByteEveryMs = 500;
 
 // FIRST and LAST (-1 when open) of a request's "Range: bytes=FIRST-LAST" header. Read by hand:
 // QRegularExpression's JIT stack crashes at thread exit in a static MinGW build, and each request is
@@ -183,14 +183,6 @@ void FaultServer::serve(SocketHandle client, int /*connectionIndex*/)
                           || m_fault == Fault::SilentlyChanging)
         && requestIndex > 0;
     const QByteArray body = changed ? changedContent(m_body) : m_body;
-    const QByteArray path = head.mid(head.indexOf(' ') + 1, head.indexOf(' ', head.indexOf(' ') + 1) - head.indexOf(' ') - 1);
-    if (const auto extra = m_extraFiles.find(path); extra != m_extraFiles.end()) {
-        sendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(extra->second.size())
-                            + "\r\nConnection: close\r\n\r\n" + extra->second);
-        shutdownSending(client);
-        idleUntilClosed(client);
-        return;
-    }
     if (m_fault == Fault::NoLength || m_fault == Fault::NoLengthCut) {
         const QByteArray sent = m_fault == Fault::NoLengthCut ? body.left(body.size() * 4 / 10) : body;
         sendAll(client, "HTTP/1.1 200 OK\r\nLast-Modified: Mon, 01 Jan 2024 10:00:00 GMT\r\nConnection: close\r\n\r\n" + sent);
@@ -219,12 +211,12 @@ void FaultServer::serve(SocketHandle client, int /*connectionIndex*/)
         if (range->second >= 0)
             last = qMin(range->second, last);
         if (m_fault == Fault::WrongRange && requestIndex > 0)
-            first = qMax<qint64>(0, first - WrongRangeShift);
+            first = qMax<qint64>(0, first - kWrongRangeShift);
     }
     const QByteArray content = body.mid(first, last - first + 1);
     qint64 claimedLength = content.size();
     if (m_fault == Fault::LongContentLength)
-        claimedLength += ExtraLength;
+        claimedLength += kExtraLength;
 
     reply = partial ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 OK\r\n";
     reply += "Content-Length: " + QByteArray::number(claimedLength) + "\r\n";
@@ -253,13 +245,13 @@ void FaultServer::serve(SocketHandle client, int /*connectionIndex*/)
         for (qint64 offset = 0; offset < content.size() && !m_stopping; ++offset) {
             if (!sendAll(client, content.mid(offset, 1)))
                 break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(OneByteEveryMs));
+            std::this_thread::sleep_for(std::chrono::milliseconds(kOneByteEveryMs));
         }
     } else if (m_fault == Fault::SlowStart && first == 0) {
-        for (qint64 offset = 0; offset < content.size() && !m_stopping; offset += TrickleChunk) {
-            if (!sendAll(client, content.mid(offset, TrickleChunk)))
+        for (qint64 offset = 0; offset < content.size() && !m_stopping; offset += kTrickleChunk) {
+            if (!sendAll(client, content.mid(offset, kTrickleChunk)))
                 break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(TrickleMs));
+            std::this_thread::sleep_for(std::chrono::milliseconds(kTrickleMs));
         }
     } else {
         sendAll(client, content);

@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <atomic>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -54,8 +53,6 @@ public:
     quint16 port() const { return m_port; }
     QString baseAddress() const; // "http://127.0.0.1:port", without a path
     QString address(const QString &path = QStringLiteral("/file.bin")) const;
-    // Serves `body` (with its length) at `path` as well, e.g. a file's signature at its path + ".sig".
-    void serveAlso(const QByteArray &path, const QByteArray &body) { m_extraFiles[path] = body; }
     // Every request head received so far, in order of arrival.
     QList<QByteArray> requests() const;
     QByteArray lastRequest() const;
@@ -81,5 +78,4 @@ private:
     std::vector<std::thread> m_workers;
     std::vector<SocketHandle> m_clients;
     QList<QByteArray> m_requests;
-    std::map<QByteArray, QByteArray> m_extraFiles;
 };

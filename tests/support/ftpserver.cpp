@@ -9,7 +9,7 @@ namespace {
 
 // Runs in the foreground, on loopback only, without the sandbox and namespaces a container may
 // refuse. Anonymous passwords are checked against a list; ASCII downloads are really converted.
-constexpr char ConfigTemplate[] = R"(listen=YES
+constexpr char kConfigTemplate[] = R"(listen=YES
 listen_ipv6=NO
 listen_address=127.0.0.1
 listen_port=%1
@@ -90,7 +90,7 @@ bool FtpServer::start()
             return {};
         }
         // vsftpd runs on the host: it is given the host's names of the files.
-        conf.write(QString::fromLatin1(ConfigTemplate)
+        conf.write(QString::fromLatin1(kConfigTemplate)
                        .arg(port)
                        .arg(hostPath(m_root), hostPath(m_prefix.path()))
                        .arg(m_maxRate)

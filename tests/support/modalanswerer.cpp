@@ -44,7 +44,7 @@ void closeWindow(QWidget *window)
 }
 
 // Set on a window the answerer leaves alone: when it was first met, in milliseconds since the epoch.
-const char LeftAloneSince[] = "modalAnswererLeftAloneSince";
+const char kLeftAloneSince[] = "modalAnswererLeftAloneSince";
 
 } // namespace
 
@@ -122,9 +122,9 @@ void ModalAnswerer::poll()
         return; // an action that waits or clicks on in its window is not overtaken by the next one
     if (m_leftAlone.contains(window->windowTitle())) {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        if (!window->property(LeftAloneSince).isValid())
-            window->setProperty(LeftAloneSince, now);
-        if (now - window->property(LeftAloneSince).toLongLong() > LeaveLimitMs) {
+        if (!window->property(kLeftAloneSince).isValid())
+            window->setProperty(kLeftAloneSince, now);
+        if (now - window->property(kLeftAloneSince).toLongLong() > kLeaveLimitMs) {
             ++m_unexpected;
             closeWindow(window);
         }

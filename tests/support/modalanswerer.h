@@ -38,10 +38,10 @@ public:
     void plan(const QString &name) { m_plan << action(name); }
     void plan(Action action) { m_plan << std::move(action); }
     // Windows with this title are neither described nor answered while they are open: a progress
-    // window that closes by itself when its work ends. One left open longer than LeaveLimitMs is
+    // window that closes by itself when its work ends. One left open longer than kLeaveLimitMs is
     // closed and counted as unexpected, so that a hang fails the test instead of stalling it.
     void leaveAlone(const QString &title) { m_leftAlone << title; }
-    static constexpr int LeaveLimitMs = 30000;
+    static constexpr int kLeaveLimitMs = 30000;
 
     static QString describe(QWidget *window);
 
