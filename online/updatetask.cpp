@@ -11,7 +11,7 @@ UpdateTask makeStartupUpdateTask()
     task.address = std::string();
     task.localFile = std::string();
     task.ftpUser = std::string("anonymous");
-    task.ftpPassword = std::string(download::AnonymousPassword);
+    task.ftpPassword = std::string(download::kAnonymousPassword);
     task.connections = 1;
     task.speedLimit = 0;
     task.connectTimeout = 20000;
@@ -30,7 +30,7 @@ void applyUpdateValues(UpdateTask &task, const std::string &baseAddress, const s
                        EventRoutine eventRoutine)
 {
     task.address = std::string(trimmedAscii(baseAddress + updatetask::kProgramPath));
-    task.flags = download::DownloadFlag;
+    task.flags = download::kDownloadFlag;
     task.stopWait = 1000;
     task.connections = 5;
     std::string folder = workingDirectory;

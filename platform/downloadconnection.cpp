@@ -245,7 +245,7 @@ private:
                 return m_verdict.value_or(Verdict::Retry);
         }
         const SegmentTable::Range left = m_task->remaining(*m_segment);
-        if (left.end == SegmentTable::Unbounded) {
+        if (left.end == SegmentTable::kUnbounded) {
             m_task->endUnboundedSegment(*m_segment);
             return Verdict::Done;
         }

@@ -41,11 +41,11 @@ struct DownloadRequest {
 
 namespace download {
 
-inline constexpr std::int32_t DownloadFlag = 4096;
-inline constexpr std::int32_t AskPartialFileFlag = 16;
+inline constexpr std::int32_t kDownloadFlag = 4096;
+inline constexpr std::int32_t kAskPartialFileFlag = 16;
 // The customary anonymous-FTP password, used when a request names none: an e-mail-like text of
 // 17 characters.
-inline constexpr const char AnonymousPassword[] = "suichuan@loop.net";
-static_assert(sizeof(AnonymousPassword) - 1 == 17);
+inline constexpr const char kAnonymousPassword[] = "suichuan@loop.net";
+static_assert(sizeof(kAnonymousPassword) - 1 == 17);
 
 } // namespace download

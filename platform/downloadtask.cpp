@@ -47,7 +47,7 @@ DownloadTask::DownloadTask(const DownloadRequest &request, const DownloaderOptio
     : m_request(request), m_options(options), m_slot(std::move(slot)),
       m_floor(floorFor(options, request.speedLimit), options.speedFloorWindow)
 {
-    m_request.flags |= download::DownloadFlag;
+    m_request.flags |= download::kDownloadFlag;
     m_transfer.address = percentEncodedAddress(m_request.address.value_or(std::string()));
     m_transfer.ftp = isFtpAddress(m_transfer.address);
     m_transfer.proxy = m_request.httpProxy ? proxyAddress(*m_request.httpProxy) : std::string();

@@ -39,6 +39,8 @@ SUICHUAN_LAZY_FUNCTION(curlLibrary, CURLUcode, curl_url_get, CURLUE_OUT_OF_MEMOR
 SUICHUAN_LAZY_VOID_FUNCTION(curlLibrary, curl_free, (void *pointer), (pointer))
 
 // The two calls that take one further argument of a type the option tells, as libcurl reads it.
+// Their declarations are libcurl's, so va_start follows an enum parameter: the language leaves that
+// to the compiler, and GCC on x86-64 (the only target of this file) reads the arguments as usual.
 extern "C" CURLcode curl_easy_setopt(CURL *easy, CURLoption option, ...)
 {
     static auto *const function = curlLibrary.function<decltype(curl_easy_setopt)>("curl_easy_setopt");

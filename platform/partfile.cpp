@@ -13,13 +13,13 @@ std::optional<std::string> chooseLocalPath(DownloadRequest &request, bool ftp, s
         reason = "no local file was given";
         return std::nullopt;
     }
-    if (ftp && (request.flags & download::AskPartialFileFlag) && localfile::exists(path)) {
+    if (ftp && (request.flags & download::kAskPartialFileFlag) && localfile::exists(path)) {
         DownloadEvent ask;
         ask.number = download::AskPartialFile;
         ask.value = std::max<std::int64_t>(total, 0);
         ask.task = &request;
         if (request.eventRoutine)
-            request.flags = request.eventRoutine(ask) | download::DownloadFlag;
+            request.flags = request.eventRoutine(ask) | download::kDownloadFlag;
     }
     // The routine may name another path (reply 2), which may be taken as well: ask again, a few times.
     for (int asked = 0; localfile::exists(path); ++asked) {

@@ -6,12 +6,12 @@ void SegmentTable::plan(std::int64_t total, bool inRanges, int connections, int 
 {
     m_segments.clear();
     if (total < 0) {
-        m_segments.push_back({0, 0, Unbounded, firstOwner});
+        m_segments.push_back({0, 0, kUnbounded, firstOwner});
         return;
     }
     int parts = 1;
     if (inRanges)
-        parts = int(std::clamp<std::int64_t>(total / MinimumSegment, 1, std::max(1, connections)));
+        parts = int(std::clamp<std::int64_t>(total / kMinimumSegment, 1, std::max(1, connections)));
     for (int i = 0; i < parts; ++i) {
         const std::int64_t begin = total * i / parts;
         m_segments.push_back({begin, begin, total * (i + 1) / parts, i == 0 ? firstOwner : 0});
@@ -67,7 +67,7 @@ std::optional<int> SegmentTable::takeOver(int connection)
             largestLeft = left;
         }
     }
-    if (largest < 0 || largestLeft < 2 * MinimumSegment)
+    if (largest < 0 || largestLeft < 2 * kMinimumSegment)
         return std::nullopt;
     Segment &victim = m_segments[std::size_t(largest)];
     const std::int64_t middle = victim.position + largestLeft / 2;

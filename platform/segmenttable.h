@@ -13,9 +13,9 @@ class SegmentTable
 {
 public:
     // The end of the one segment of a file whose size is not known.
-    static constexpr std::int64_t Unbounded = std::numeric_limits<std::int64_t>::max();
+    static constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
     // A segment smaller than this is not worth a connection of its own, nor splitting again.
-    static constexpr std::int64_t MinimumSegment = 64 * 1024;
+    static constexpr std::int64_t kMinimumSegment = 64 * 1024;
 
     struct Range {
         std::int64_t position; // the next byte to fetch
@@ -23,7 +23,7 @@ public:
     };
 
     // Splits a file of `total` bytes (-1: unknown) into at most `connections` segments of at least
-    // MinimumSegment each, or into one when it cannot be fetched in ranges. Segment 0 belongs to
+    // kMinimumSegment each, or into one when it cannot be fetched in ranges. Segment 0 belongs to
     // `firstOwner`, the others to no connection yet.
     void plan(std::int64_t total, bool inRanges, int connections, int firstOwner);
 

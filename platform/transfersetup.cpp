@@ -36,7 +36,7 @@ void configure(void *handle, const Settings &settings)
     if (settings.ftp) {
         curl_easy_setopt(easy, CURLOPT_USERNAME, settings.ftpUser.empty() ? "anonymous" : settings.ftpUser.c_str());
         curl_easy_setopt(easy, CURLOPT_PASSWORD,
-                         settings.ftpPassword.empty() ? download::AnonymousPassword : settings.ftpPassword.c_str());
+                         settings.ftpPassword.empty() ? download::kAnonymousPassword : settings.ftpPassword.c_str());
     }
 }
 

@@ -84,19 +84,19 @@ struct Recorder {
     }
 };
 
-constexpr qint64 ReceiveBlock = 10240; // the update task's most bytes per receive
+constexpr qint64 kReceiveBlock = 10240; // the update task's most bytes per receive
 
 UpdateTask taskFor(const QString &address, const QString &localFile, const std::shared_ptr<Recorder> &recorder)
 {
     UpdateTask task = makeStartupUpdateTask();
-    task.flags = download::DownloadFlag;
+    task.flags = download::kDownloadFlag;
     task.address = address.toStdString();
     task.localFile = localFile.toStdString();
     task.connections = 5;
     task.connectTimeout = 5000;
     task.sendTimeout = 5000;
     task.receiveTimeout = 10000;
-    task.receiveBlock = int(ReceiveBlock);
+    task.receiveBlock = int(kReceiveBlock);
     task.eventRoutine = [recorder](const DownloadEvent &event) { return recorder->onEvent(event); };
     return task;
 }
@@ -160,7 +160,7 @@ QString eventStoryFault(const std::vector<Recorder::Seen> &seen, qint64 size)
         if (number == download::TaskEnded && &s != &seen.back())
             return QStringLiteral("more than one event 4");
         if (number == download::BytesReceived) {
-            if (s.event.value <= 0 || s.event.value > ReceiveBlock)
+            if (s.event.value <= 0 || s.event.value > kReceiveBlock)
                 return QStringLiteral("event 16 told %1 bytes, not one received block").arg(s.event.value);
             received += s.event.value;
         }
@@ -545,7 +545,7 @@ private slots:
         QTemporaryDir served, local;
         if (!fileName.isEmpty())
             QVERIFY(writeFile(served.filePath(fileName), content));
-        const QString accepted = QString::fromLatin1(user.isEmpty() ? download::AnonymousPassword : "tester@loop.net");
+        const QString accepted = QString::fromLatin1(user.isEmpty() ? download::kAnonymousPassword : "tester@loop.net");
         QString whyNot;
         const std::unique_ptr<FtpServer> server = startedFtpServer(served.path(), accepted, whyNot);
         if (!server)
@@ -597,7 +597,7 @@ private slots:
     {
         QTest::addColumn<int>("flags");
         QTest::addColumn<int>("expectedAsks");
-        QTest::newRow("flag 16") << download::AskPartialFileFlag << 1;
+        QTest::newRow("flag 16") << download::kAskPartialFileFlag << 1;
         QTest::newRow("no flag 16") << 0 << 0;
     }
 
@@ -662,7 +662,7 @@ private slots:
         const QByteArray content = randomBytes(512 * 1024);
         const QString file = served.filePath(QStringLiteral("p.exe"));
         QVERIFY(writeFile(file, content));
-        FtpServer server(served.path(), QString::fromLatin1(download::AnonymousPassword));
+        FtpServer server(served.path(), QString::fromLatin1(download::kAnonymousPassword));
         server.setMaxRate(256 * 1024);
         if (!server.start())
             QSKIP(qPrintable(QStringLiteral("no FTP server can be started here: ") + server.errorString()));
@@ -738,7 +738,7 @@ private slots:
         const QByteArray content = randomBytes(2 * 1024 * 1024);
         FaultServer server(content, FaultServer::Fault::Stall, true);
         QTemporaryDir served, local;
-        FtpServer ftp(served.path(), QString::fromLatin1(download::AnonymousPassword));
+        FtpServer ftp(served.path(), QString::fromLatin1(download::kAnonymousPassword));
         QString address;
         if (overFtp) {
             QVERIFY(writeFile(served.filePath(QStringLiteral("p.exe")), content));

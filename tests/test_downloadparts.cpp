@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(DownloadFailure)
 namespace {
 
 using Kind = ReplyVerdict::Kind;
-constexpr std::int64_t Segment = SegmentTable::MinimumSegment;
+constexpr std::int64_t kSegment = SegmentTable::kMinimumSegment;
 
 QStringList entries(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
 
@@ -88,13 +88,13 @@ void TestDownloadParts::planSplitsIntoSegments_data()
     QTest::addColumn<qint64>("total");
     QTest::addColumn<bool>("inRanges");
     QTest::addColumn<QList<qint64>>("ends");
-    QTest::newRow("five equal parts") << qint64(10 * Segment) << true
-                                      << QList<qint64>{2 * Segment, 4 * Segment, 6 * Segment, 8 * Segment, 10 * Segment};
-    QTest::newRow("too small for five") << qint64(3 * Segment + 5) << true
-                                        << QList<qint64>{Segment + 1, 2 * Segment + 3, 3 * Segment + 5};
+    QTest::newRow("five equal parts") << qint64(10 * kSegment) << true
+                                      << QList<qint64>{2 * kSegment, 4 * kSegment, 6 * kSegment, 8 * kSegment, 10 * kSegment};
+    QTest::newRow("too small for five") << qint64(3 * kSegment + 5) << true
+                                        << QList<qint64>{kSegment + 1, 2 * kSegment + 3, 3 * kSegment + 5};
     QTest::newRow("smaller than one segment") << qint64(100) << true << QList<qint64>{100};
-    QTest::newRow("no ranges") << qint64(10 * Segment) << false << QList<qint64>{10 * Segment};
-    QTest::newRow("size unknown") << qint64(-1) << true << QList<qint64>{SegmentTable::Unbounded};
+    QTest::newRow("no ranges") << qint64(10 * kSegment) << false << QList<qint64>{10 * kSegment};
+    QTest::newRow("size unknown") << qint64(-1) << true << QList<qint64>{SegmentTable::kUnbounded};
 }
 
 void TestDownloadParts::planSplitsIntoSegments()
@@ -118,21 +118,21 @@ void TestDownloadParts::planSplitsIntoSegments()
 void TestDownloadParts::reserveTakeOverRestart()
 {
     SegmentTable table;
-    table.plan(8 * Segment, true, 2, 1); // [0, 4S) for 1, [4S, 8S) for nobody yet
+    table.plan(8 * kSegment, true, 2, 1); // [0, 4S) for 1, [4S, 8S) for nobody yet
     table.setOwner(1, 2);
 
     // Reserving moves the position, never past the end.
     QCOMPARE(table.reserve(0, 1000), (std::pair<std::int64_t, std::size_t>{0, 1000}));
-    QCOMPARE(table.reserve(0, 4 * Segment), (std::pair<std::int64_t, std::size_t>{1000, std::size_t(4 * Segment - 1000)}));
+    QCOMPARE(table.reserve(0, 4 * kSegment), (std::pair<std::int64_t, std::size_t>{1000, std::size_t(4 * kSegment - 1000)}));
     QCOMPARE(table.reserve(0, 10).second, std::size_t(0));
 
     // Connection 1 is done: it takes the back half of what connection 2 still lacks.
-    table.reserve(1, std::size_t(Segment));
+    table.reserve(1, std::size_t(kSegment));
     const std::optional<int> taken = table.takeOver(1);
     QCOMPARE(taken, std::optional<int>(2));
-    QCOMPARE(table.range(1).end, 6 * Segment + Segment / 2);
+    QCOMPARE(table.range(1).end, 6 * kSegment + kSegment / 2);
     QCOMPARE(table.range(2).position, table.range(1).end);
-    QCOMPARE(table.range(2).end, 8 * Segment);
+    QCOMPARE(table.range(2).end, 8 * kSegment);
 
     // An abandoned segment is taken whole before anything is split again.
     table.abandon(1);
@@ -140,15 +140,15 @@ void TestDownloadParts::reserveTakeOverRestart()
     QCOMPARE(table.owner(1), 3);
 
     // A restart forgets what the segment had taken, back to its own beginning.
-    QCOMPARE(table.restart(1), Segment);
-    QCOMPARE(table.range(1).position, 4 * Segment);
+    QCOMPARE(table.restart(1), kSegment);
+    QCOMPARE(table.range(1).position, 4 * kSegment);
 
     // Nothing worth splitting is left once the rest is smaller than two minimum segments.
     SegmentTable small;
-    small.plan(2 * Segment, true, 1, 1);
-    small.reserve(0, std::size_t(Segment / 2));
+    small.plan(2 * kSegment, true, 1, 1);
+    small.reserve(0, std::size_t(kSegment / 2));
     QCOMPARE(small.takeOver(2), std::nullopt);
-    small.reserve(0, std::size_t(2 * Segment));
+    small.reserve(0, std::size_t(2 * kSegment));
     QVERIFY(small.complete());
 }
 
