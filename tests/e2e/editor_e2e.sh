@@ -26,8 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; exit 1; }
-step() { echo "-- $*"; }
+source "$(dirname "$0")/common.sh"
 
 # A display number of its own: Xvfb picks a free one and reports it.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -50,35 +49,8 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$
 export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 
-# The visible window whose title matches the regular expression $1 (waits up to 20 s).
-window_named() {
-  timeout 20 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1
-}
-# Waits until no visible window's title matches $1.
-wait_gone() {
-  for _ in $(seq 200); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "window '$1' did not close"
-}
 # Left click at x,y of window $1's area.
 click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-keys_to() { xdotool windowfocus "$1"; xdotool key --clearmodifiers "${@:2}"; }
-type_to() { xdotool windowfocus "$1"; xdotool type --clearmodifiers --delay 5 "$2"; }
-wait_file() {
-  for _ in $(seq 100); do [ -f "$1" ] && return 0; sleep 0.1; done
-  fail "$1 was not written"
-}
-# The file's bytes against the expected text (UTF-8 here, GBK on disk).
-same_bytes() {
-  printf '%b' "$2" | iconv -f UTF-8 -t GBK >"$work/expected"
-  cmp "$1" "$work/expected" >/dev/null || {
-    echo "expected:"; od -c "$work/expected" | head -20
-    echo "written:"; od -c "$1" | head -20
-    fail "$1 does not hold the expected bytes"
-  }
-}
 # Saves the script through 标签6 and the real save dialog, under $2.
 save_as() {
   local main=$1 path=$2
