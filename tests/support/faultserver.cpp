@@ -25,11 +25,11 @@ std::optional<std::pair<qint64, qint64>> requestedRange(const QByteArray &head)
     if (lower.mid(at, 6) != "bytes=")
         return std::nullopt;
     at += 6;
-    const QByteArray spec = lower.mid(at, lower.indexOf("\r\n", at) - at);
-    const qsizetype dash = spec.indexOf('-');
+    const QByteArray range = lower.mid(at, lower.indexOf("\r\n", at) - at);
+    const qsizetype dash = range.indexOf('-');
     bool firstOk = false, lastOk = true;
-    const qint64 first = spec.left(dash).toLongLong(&firstOk);
-    const QByteArray lastText = spec.mid(dash + 1);
+    const qint64 first = range.left(dash).toLongLong(&firstOk);
+    const QByteArray lastText = range.mid(dash + 1);
     const qint64 last = lastText.isEmpty() ? -1 : lastText.toLongLong(&lastOk);
     if (dash <= 0 || !firstOk || !lastOk)
         return std::nullopt;
