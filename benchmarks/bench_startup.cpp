@@ -52,6 +52,7 @@ double msBetween(Clock::time_point from, Clock::time_point to)
 const QString kWelcomeTitle = QStringLiteral("信息：");
 const QString kEditorTitlePrefix = QStringLiteral("燧川脚本编辑器");
 const QString kBareTitle = QStringLiteral("bare Qt window");
+const QString kTextsTitle = QStringLiteral("Qt window with the editor's texts");
 constexpr xcb_keysym_t kReturnKeysym = 0xff0d;
 
 // An Xvfb of our own, so that no other client's windows come in the way.
@@ -361,9 +362,11 @@ int main(int argc, char *argv[])
     }
     const QByteArray editor = SUICHUAN_EDITOR_BINARY;
     const QByteArray bare = SUICHUAN_BARE_BINARY;
+    const QByteArray texts = SUICHUAN_TEXTS_BINARY;
     auto server = [](const QString &address) { return address.toUtf8(); };
     std::vector<Case> cases{
         {"bare Qt window", {bare}, kBareTitle, {}},
+        {"Qt window, the editor's texts", {texts}, kTextsTitle, {}},
         {"editor, nginx on loopback", {editor, "--server", server(nginx.baseAddress())}, kEditorTitlePrefix, {}},
         {"editor, port refused",
          {editor, "--server", server(QStringLiteral("http://127.0.0.1:%1").arg(FaultServer::closedPort()))},
