@@ -10,6 +10,7 @@
 #include "editor/scriptfileactions.h"
 #include "online/servertext.h"
 #include "online/updatesession.h"
+#include "platform/fontwarmup.h"
 #include "platform/qttranslations.h"
 #include "platform/windowframe.h"
 
@@ -74,7 +75,10 @@ int startProgram(int argc, char *argv[])
     }
     if (!commandLine.ok)
         return commandLine.exitCode;
+    // Begun before the application connects to the display, which is mostly waiting.
+    FontWarmUp fontWarmUp;
     QApplication app(argc, argv);
+    fontWarmUp.applicationStands();
     // Both server texts at once, while the window is being built: a server that never answers
     // delays the start by one time-out, not two, and a quick one costs next to nothing. Started once
     // the application stands: the transfer library is loaded with it, and two threads loading
@@ -100,6 +104,7 @@ int startProgram(int argc, char *argv[])
     app.setQuitOnLastWindowClosed(false);
     applySkin(kSkinInUse);
     QPointer<MainWindow> window = new MainWindow(commandLine.site);
+    fontWarmUp.finish(); // long done: the window's first text waited for the font database
     UpdateCompletion &completion = connectUpdateCompletion(window, updateSession());
     connectMainWindow(window, updateSession(), completion);
     onMainWindowCreated(*window, serverTexts.get(), progressWindowOpener(window, updateSession(), completion));

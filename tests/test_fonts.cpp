@@ -1,5 +1,7 @@
-// The fonts the layouts name resolve to installed faces that hold every Chinese character we show.
+// The fonts the layouts name resolve to installed faces that hold every Chinese character we show;
+// the font list read ahead at the start is the one the program then uses.
 #include "platform/fonts.h"
+#include "platform/fontwarmup.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -10,9 +12,26 @@ class TestFonts : public QObject
 {
     Q_OBJECT
 private slots:
+    void warmUpFillsTheFontDatabase(); // first: before any other use of a font fills it
     void chineseTextHasGlyphs_data();
     void chineseTextHasGlyphs();
 };
+
+void TestFonts::warmUpFillsTheFontDatabase()
+{
+    {
+        FontWarmUp untold; // the program may end before its application stands: this must not wait
+    }
+    FontWarmUp warmUp;
+    warmUp.applicationStands();
+    warmUp.finish();
+    const QStringList installed = QFontDatabase::families();
+    for (const QFont &font : {layoutFont("宋体", 16), layoutFont("楷体_GB2312", 16), defaultFont()}) {
+        const QStringList wanted = font.families();
+        QVERIFY2(std::any_of(wanted.cbegin(), wanted.cend(), [&](const QString &f) { return installed.contains(f); }),
+                 qPrintable(wanted.join(u',')));
+    }
+}
 
 void TestFonts::chineseTextHasGlyphs_data()
 {

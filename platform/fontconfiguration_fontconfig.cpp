@@ -1,0 +1,5 @@
+#include "platform/fontconfiguration.h"
+
+#include <fontconfig/fontconfig.h>
+
+void loadFontConfiguration() { FcInit(); }
