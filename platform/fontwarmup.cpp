@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <utility>
+
 FontWarmUp::FontWarmUp()
     : m_thread([application = m_application.get_future()]() mutable {
           loadFontConfiguration();
