@@ -21,7 +21,7 @@ namespace {
 // The program ends for an update only once an unsaved script has been saved or given up.
 bool mayEnd(const QPointer<MainWindow> &window)
 {
-    return !window || window->fileActions()->confirmEnd();
+    return !window || window->fileActions()->confirmLeavingChanges();
 }
 
 } // namespace

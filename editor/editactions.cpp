@@ -11,6 +11,8 @@
 #include <QInputDialog>
 #include <QTextBlock>
 
+#include <limits>
+
 EditActions::EditActions(QWidget *window, ScriptBox *scriptBox, ScriptFileActions *files)
     : QObject(window), m_window(window), m_scriptBox(scriptBox), m_files(files)
 {
@@ -42,10 +44,16 @@ void EditActions::goToLine()
 {
     const int lines = m_scriptBox->blockCount();
     bool ok = false;
+    // Any number may be typed: a spin box held to the last line would silently take another one.
     const int line = QInputDialog::getInt(m_window, QStringLiteral("转到行"), QStringLiteral("行号（1 - %1）：").arg(lines),
-                                          m_scriptBox->textCursor().blockNumber() + 1, 1, lines, 1, &ok);
-    if (ok)
-        m_scriptBox->goToLine(line);
+                                          m_scriptBox->textCursor().blockNumber() + 1, 1, std::numeric_limits<int>::max(),
+                                          1, &ok);
+    if (!ok)
+        return;
+    m_scriptBox->goToLine(std::min(line, lines));
+    if (line > lines)
+        showMessage(QStringLiteral("脚本只有 %1 行，没有第 %2 行。已转到最后一行。").arg(lines).arg(line),
+                    QStringLiteral("转到行"));
 }
 
 void EditActions::listLabels()

@@ -196,7 +196,7 @@ void MainWindow::showSite()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_fileActions->confirmEnd())
+    if (m_fileActions->confirmLeavingChanges())
         event->accept();
     else
         event->ignore();

@@ -3,6 +3,7 @@
 #include "core/messagebox.h"
 #include "editor/scriptbox.h"
 #include "editor/scriptloader.h"
+#include "platform/filedialogs.h"
 #include "platform/filestore.h"
 #include "platform/gbkcodec.h"
 
@@ -13,12 +14,13 @@ namespace {
 
 const QString kTextFilter = QStringLiteral("*.txt");
 
-// The program's own dialog, so that it looks and behaves the same everywhere and never changes
-// the current directory (the update lands there).
-QString askForPath(QWidget *parent, QFileDialog::AcceptMode mode, const QString &lastPath)
+// Qt's own dialog on Linux, the system's on Windows (platform/filedialogs.h). Neither may move the
+// current directory, where an update lands: the folder is put back should a dialog have changed it.
+QString askForPath(QWidget *parent, QFileDialog::AcceptMode mode, const QString &startPath)
 {
     QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!systemFileDialogs())
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setNameFilter(kTextFilter);
     if (mode == QFileDialog::AcceptOpen) {
@@ -27,11 +29,13 @@ QString askForPath(QWidget *parent, QFileDialog::AcceptMode mode, const QString 
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(QStringLiteral("txt"));
     }
-    if (!lastPath.isEmpty())
-        dialog.selectFile(lastPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    if (!startPath.isEmpty())
+        dialog.selectFile(startPath);
+    const QString currentDirectory = QDir::currentPath();
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (QDir::currentPath() != currentDirectory)
+        QDir::setCurrent(currentDirectory);
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
 } // namespace
@@ -45,6 +49,8 @@ ScriptFileActions::ScriptFileActions(QWidget *window, ScriptBox *scriptBox, Lowe
 
 void ScriptFileActions::openScript()
 {
+    if (!confirmLeavingChanges())
+        return;
     const QString path = askForPath(m_window, QFileDialog::AcceptOpen, m_lastOpenPath);
     if (path.isEmpty())
         return;
@@ -77,7 +83,9 @@ bool ScriptFileActions::openScriptFile(const QString &path)
 
 bool ScriptFileActions::saveScript()
 {
-    const QString path = askForPath(m_window, QFileDialog::AcceptSave, m_lastSavePath);
+    // The script opened or saved last is the one most likely saved again.
+    const QString path =
+        askForPath(m_window, QFileDialog::AcceptSave, m_currentPath.isEmpty() ? m_lastSavePath : m_currentPath);
     if (path.isEmpty())
         return false;
     m_lastSavePath = path;
@@ -121,7 +129,7 @@ bool ScriptFileActions::hasUnsavedChanges() const
     return m_scriptBox->document()->isModified();
 }
 
-bool ScriptFileActions::confirmEnd()
+bool ScriptFileActions::confirmLeavingChanges()
 {
     if (!hasUnsavedChanges())
         return true;

@@ -16,6 +16,7 @@ public:
     // `siteDomain` completes the greeting shown after clearing.
     ScriptFileActions(QWidget *window, ScriptBox *scriptBox, LowerCaseBox *explanationBox, QString siteDomain);
 
+    // Asks to save unsaved changes first, then for the file.
     void openScript();
     bool saveScript(); // true when the script was written
     void clearScript();
@@ -29,15 +30,17 @@ public:
 
     // Whether the script box holds changes made since it was last opened, saved or cleared.
     bool hasUnsavedChanges() const;
-    // Before the program ends: asks to save unsaved changes. False when the user chose to stay.
-    bool confirmEnd();
+    // Before the program ends or another script replaces this one: asks to save unsaved changes.
+    // False when the user chose to stay.
+    bool confirmLeavingChanges();
 
 private:
     QWidget *m_window;
     ScriptBox *m_scriptBox;
     LowerCaseBox *m_explanationBox;
     QString m_siteDomain;
-    // Each dialog opens with the path last confirmed in it.
+    // Each dialog opens with the path last confirmed in it; the save dialog with the current file's
+    // when there is one.
     QString m_lastOpenPath;
     QString m_lastSavePath;
     QString m_currentPath;

@@ -86,6 +86,7 @@ private slots:
     void linesAcrossThePiecesOfALongOpen();
     void charactersGbkCannotHoldAreNamedAndNothingIsWritten();
     void saveDialogAddsTxtAsksBeforeReplacingAndRemembers();
+    void saveDialogOffersTheOpenedScript();
     void cancelledDialogsChangeNothing();
     void dialogsKeepTheCurrentDirectory();
 
@@ -95,8 +96,8 @@ private slots:
     void placeholdersAreDisabled();
     void saveLabelAnswersBothMouseButtons();
     void clearEmptiesBothBoxesThenGreets();
-    void closingAsksOnlyWhenThereAreUnsavedChanges_data();
-    void closingAsksOnlyWhenThereAreUnsavedChanges();
+    void unsavedChangesAreAskedAboutFirst_data();
+    void unsavedChangesAreAskedAboutFirst();
     void layoutTitleAndCaptions();
     void bannerShowsTheSiteThenOpensIt();
 };
@@ -571,6 +572,25 @@ void TestEditor::saveDialogAddsTxtAsksBeforeReplacingAndRemembers()
     QVERIFY(!offered.endsWith(QStringLiteral("noext.txt")));
 }
 
+void TestEditor::saveDialogOffersTheOpenedScript()
+{
+    QVERIFY(QDir().mkpath(path("比奇")));
+    writeFile(path("比奇/屠夫.txt"), "[@main]");
+    QVERIFY(files->openScriptFile(path("比奇/屠夫.txt")));
+    QString offered, folder;
+    ModalAnswerer answers({[&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        offered = dialog->selectedFiles().value(0);
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
+    }});
+    QVERIFY(!files->saveScript());
+    QVERIFY(answers.finished());
+    QCOMPARE(offered, path("比奇/屠夫.txt"));
+    QCOMPARE(folder, path("比奇"));
+}
+
 void TestEditor::cancelledDialogsChangeNothing()
 {
     writeFile(path("a.txt"), "file");
@@ -704,38 +724,56 @@ void TestEditor::clearEmptiesBothBoxesThenGreets()
     QVERIFY(!files->hasUnsavedChanges());
 }
 
-void TestEditor::closingAsksOnlyWhenThereAreUnsavedChanges_data()
+void TestEditor::unsavedChangesAreAskedAboutFirst_data()
 {
+    QTest::addColumn<bool>("open"); // 文件/打开 another script; otherwise the window is closed
     QTest::addColumn<bool>("edit");
-    QTest::addColumn<int>("answer"); // 0: no question expected
-    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QStringList>("answers"); // to the question, then to the save dialog
+    QTest::addColumn<bool>("goesOn");         // the window closes, or the other script is opened
     QTest::addColumn<bool>("saved");
-    QTest::newRow("nothing changed") << false << 0 << true << false;
-    QTest::newRow("changed, save") << true << int(QMessageBox::Yes) << true << true;
-    QTest::newRow("changed, do not save") << true << int(QMessageBox::No) << true << false;
-    QTest::newRow("changed, cancel") << true << int(QMessageBox::Cancel) << false << false;
+    for (const bool open : {false, true}) {
+        const QByteArray how = open ? "open, " : "close, ";
+        QTest::newRow(how + "nothing changed") << open << false << QStringList{} << true << false;
+        QTest::newRow(how + "save") << open << true << QStringList{"Yes", "file:saved.txt"} << true << true;
+        QTest::newRow(how + "save cancelled") << open << true << QStringList{"Yes", "close"} << false << false;
+        QTest::newRow(how + "do not save") << open << true << QStringList{"No"} << true << false;
+        QTest::newRow(how + "cancel") << open << true << QStringList{"Cancel"} << false << false;
+    }
 }
 
-void TestEditor::closingAsksOnlyWhenThereAreUnsavedChanges()
+void TestEditor::unsavedChangesAreAskedAboutFirst()
 {
+    QFETCH(bool, open);
     QFETCH(bool, edit);
-    QFETCH(int, answer);
-    QFETCH(bool, closes);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, goesOn);
     QFETCH(bool, saved);
+    writeFile(path("other.txt"), "other");
     if (edit)
         QTest::keyClicks(box, QStringLiteral("give"));
-    ModalAnswerer answers(QStringList{});
-    if (answer) {
-        answers.plan(ModalAnswerer::action(answer == QMessageBox::Yes ? QStringLiteral("Yes")
-                                           : answer == QMessageBox::No ? QStringLiteral("No")
-                                                                       : QStringLiteral("Cancel")));
-        if (answer == QMessageBox::Yes)
-            answers.plan(QStringLiteral("file:") + path("onclose.txt"));
+    const QString typed = box->scriptText();
+    ModalAnswerer answerer(QStringList{});
+    for (const QString &answer : answers)
+        answerer.plan(answer.startsWith(QStringLiteral("file:")) ? QStringLiteral("file:") + path(answer.sliced(5)) : answer);
+    if (open && goesOn)
+        answerer.plan(QStringLiteral("file:") + path("other.txt"));
+    bool wentOn;
+    if (open) {
+        files->openScript();
+        wentOn = box->scriptText() == QStringLiteral("other");
+    } else {
+        wentOn = window->close();
     }
-    QCOMPARE(window->close(), closes);
-    QVERIFY(answers.finished());
-    QCOMPARE(answers.seen().size(), answer ? (answer == QMessageBox::Yes ? 2 : 1) : 0);
-    QCOMPARE(QFile::exists(path("onclose.txt")), saved);
+    QVERIFY(answerer.finished());
+    QCOMPARE(answerer.unexpected(), 0);
+    QCOMPARE(wentOn, goesOn);
+    if (!answers.isEmpty())
+        QVERIFY(answerer.seen().value(0).contains(QStringLiteral("脚本已经修改，还没有保存。")));
+    if (!goesOn)
+        QCOMPARE(box->scriptText(), typed);
+    QCOMPARE(QFile::exists(path("saved.txt")), saved);
+    if (saved)
+        QCOMPARE(readBytes(path("saved.txt")), QByteArray("give"));
 }
 
 void TestEditor::layoutTitleAndCaptions()

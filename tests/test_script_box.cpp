@@ -157,6 +157,7 @@ private slots:
 
     void replaceAllKeepsTheRuleTheLineEndsAndTheBytes();
     void findNextWrapsAndSaysWhenNothingIsFound();
+    void goToLine_data();
     void goToLine();
 
     void checkerListsFaultsAndGoesToTheChosenOne();
@@ -591,28 +592,45 @@ void TestScriptBox::findNextWrapsAndSaysWhenNothingIsFound()
     QCOMPARE(box->textCursor().blockNumber(), 2);
 }
 
+void TestScriptBox::goToLine_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("line");    // where the caret goes, 1-based
+    QTest::addColumn<QString>("told"); // the message that follows, if any
+    QTest::newRow("a line of the script") << QStringLiteral("321") << 321 << QString();
+    QTest::newRow("beyond the last line") << QStringLiteral("999999") << 500
+                                          << QStringLiteral("转到行|脚本只有 500 行，没有第 999999 行。已转到最后一行。|NoIcon|Ok");
+}
+
 void TestScriptBox::goToLine()
 {
+    QFETCH(QString, typed);
+    QFETCH(int, line);
+    QFETCH(QString, told);
     QStringList script;
     for (int i = 1; i <= 500; ++i)
         script << QStringLiteral("line %1").arg(i);
     box->setScriptText(lines(script));
     box->setFocus();
     QString offered;
-    ModalAnswerer answers({[&offered](QWidget *modal) {
+    ModalAnswerer answers({[&offered, typed](QWidget *modal) {
         auto *dialog = qobject_cast<QInputDialog *>(modal);
         QVERIFY(dialog);
         offered = dialog->labelText();
         auto *number = dialog->findChild<QSpinBox *>();
         QVERIFY(number);
         number->selectAll();
-        QTest::keyClicks(number, QStringLiteral("321"));
+        QTest::keyClicks(number, typed);
         QTest::keyClick(number, Qt::Key_Return);
     }});
+    if (!told.isEmpty())
+        answers.plan(QStringLiteral("Ok"));
     QTest::keyClick(box, Qt::Key_G, Qt::ControlModifier);
     QVERIFY(answers.finished());
+    QCOMPARE(answers.unexpected(), 0);
     QCOMPARE(offered, QStringLiteral("行号（1 - 500）："));
-    QCOMPARE(box->textCursor().blockNumber(), 320);
+    QCOMPARE(answers.seen().value(1), told);
+    QCOMPARE(box->textCursor().blockNumber(), line - 1);
     QCOMPARE(box->textCursor().positionInBlock(), 0);
     QVERIFY(box->verticalScrollBar()->value() > 300);
 }

@@ -88,6 +88,8 @@ ModalAnswerer::Action ModalAnswerer::action(const QString &name)
 
 ModalAnswerer::ModalAnswerer(QList<Action> plan) : m_plan(std::move(plan))
 {
+    // Only Qt's own file dialog is a widget to answer; the Windows program otherwise shows the system's.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
     m_timer.start(10);
 }

@@ -4,6 +4,7 @@
 // message-box button, clicking a named button). Every window it meets is described in seen(), so a
 // test can check titles, texts, icons and buttons. A window that comes when no action is left is
 // recorded as unexpected and closed, so that a wrong path fails the test instead of hanging it.
+// While one exists, file dialogs are Qt's own widgets, also where the program would show the system's.
 
 #include <QMessageBox>
 #include <QObject>

@@ -1,0 +1,3 @@
+#include "platform/filedialogs.h"
+
+bool systemFileDialogs() { return true; }
