@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real Windows program under Wine as a user would, on the Wine session's virtual screen
 # (tests/wine/session.sh): the welcome message, a keyword button and a save through the program's own
-# save dialog, the saved bytes compared, and 文件/退出 ending the program with code 0. Then an update:
+# save dialog (Windows' own, as Wine draws it), the saved bytes compared, and 文件/退出 ending the program with code 0. Then an update:
 # nginx says "V1.6" and serves the program itself; the program, copied under the name it updates and so
 # running from that very file, downloads the new version beside itself under the numbered name
 # 燧川脚本编辑器(1).exe and starts it.
@@ -65,9 +65,11 @@ wait_gone '^信息：$|^燧川脚本编辑器|^是否更新$|^提示$'
 program_dir="$work/燧川程序"
 mkdir -p "$program_dir"
 cp "$editor" "$program_dir/suichuan-editor.exe"
+# An empty script opened at the start: the save dialog starts in its folder.
+: >"$program_dir/start.txt"
 port=$(free_port 47300)
 [ -n "$port" ] || fail "no closed port found on 127.0.0.1"
-(cd "$program_dir" && exec wine suichuan-editor.exe --server "http://127.0.0.1:$port") >"$work/editor.log" 2>&1 &
+(cd "$program_dir" && exec wine suichuan-editor.exe --server "http://127.0.0.1:$port" start.txt) >"$work/editor.log" 2>&1 &
 editor_pid=$!
 pids+=("$editor_pid")
 
@@ -86,11 +88,18 @@ main_click $((108 + 40)) $((516 + 16)) # 按钮8 at 108,516 80x32
 sleep 0.5
 shot wine-main
 main_click 56 74 # 标签6 at 0,57 112x34
-dialog=$(window_named '另存为|Save')
+# The system's save dialog has no title of its own here: it is the window that takes the focus.
+dialog=""
+for _ in $(seq 300); do
+  focused=$(xdotool getwindowfocus 2>/dev/null)
+  [ -n "$focused" ] && [ "$focused" != "$main" ] && { dialog=$focused; break; }
+  sleep 0.1
+done
 [ -n "$dialog" ] || fail "the save dialog did not open"
 sleep 0.5
 shot wine-save-dialog
-# The dialog starts in the program's folder; xdotool cannot type Chinese into Wine, so the name is ASCII.
+# The dialog starts in the opened script's folder with its name; xdotool cannot type Chinese into Wine,
+# so the new name is ASCII.
 saved="$program_dir/keyword.txt"
 keys_to "$dialog" ctrl+a
 type_to "$dialog" keyword.txt
