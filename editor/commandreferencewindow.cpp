@@ -143,7 +143,7 @@ void CommandReferenceWindow::filter(const QString &query)
 {
     const bool all = query.trimmed().isEmpty();
     QTreeWidgetItem *firstShown = nullptr;
-    QTreeWidgetItem *spelt = nullptr; // the word spelt out in full
+    QTreeWidgetItem *spelt = nullptr; // the word spelt out in full, else the first that starts so
     for (int g = 0; g < m_list->topLevelItemCount(); ++g) {
         QTreeWidgetItem *groupItem = m_list->topLevelItem(g);
         int groupShown = 0;
@@ -157,8 +157,11 @@ void CommandReferenceWindow::filter(const QString &query)
                 wordItem->setHidden(!shown);
                 if (shown && !firstShown)
                     firstShown = wordItem;
-                if (shown && !spelt && wordItem->text(0).compare(query.trimmed(), Qt::CaseInsensitive) == 0)
-                    spelt = wordItem;
+                if (shown && !all && wordItem->text(0).startsWith(query.trimmed(), Qt::CaseInsensitive)) {
+                    const bool whole = wordItem->text(0).size() == query.trimmed().size();
+                    if (!spelt || (whole && spelt->text(0).size() != query.trimmed().size()))
+                        spelt = wordItem;
+                }
                 themeShown += shown;
             }
             themeItem->setHidden(themeShown == 0);

@@ -21,7 +21,7 @@ using script::Section;
 namespace {
 
 constexpr int kVisibleWords = 9;
-constexpr int kListWidth = 360;
+constexpr int kListWidth = 420;
 constexpr int kExplanationLength = 30; // characters of the explanation's first line shown in the list
 
 bool isWordCharacter(QChar c)

@@ -61,9 +61,9 @@ QString wordExplanation(const script::Vocabulary &vocabulary, QStringView word)
         return {};
     QString out = heading(sense ? sense->word : fromTable(entry->word), sense ? sense->origin : QString());
     if (entry) {
-        out += paragraph(QStringLiteral("<code>%1</code>　<span style=\"%2\">%3</span>")
-                             .arg(html(fromTable(entry->forms)), kQuiet, html(fromTable(script::kindName(entry->kind)))));
-        out += paragraph(html(fromTable(entry->explanation)));
+        out += paragraph(QStringLiteral("<code>%1</code>").arg(html(fromTable(entry->forms))));
+        out += paragraph(QStringLiteral("<span style=\"%1\">%2：</span>%3")
+                             .arg(kQuiet, html(fromTable(script::kindName(entry->kind))), html(fromTable(entry->explanation))));
         out += paragraph(html(text(scripttexts::kExample)) + QStringLiteral("<code>%1</code>").arg(html(fromTable(entry->example))));
         if (!entry->note.empty())
             out += paragraph(html(fromTable(entry->note)), kQuiet);

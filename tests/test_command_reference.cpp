@@ -51,6 +51,7 @@ class TestCommandReference : public QObject
 private slots:
     void realLinesExplainTheirWord_data();
     void realLinesExplainTheirWord();
+    void frequentWordsOfRealServersAreExplained();
     void examplesReadAsTheirOwnWordInTheirSection();
     void catalogueWordsJoinTheReference();
     void misspeltCatalogueWordsNameTheSpellingServersRead();
@@ -95,6 +96,20 @@ void TestCommandReference::realLinesExplainTheirWord()
     const CommandEntry *entry = vocabulary.command(word);
     QCOMPARE(entry ? text(entry->word) : QString(), explained);
     QCOMPARE(vocabulary.knows(word), !explained.isEmpty());
+}
+
+void TestCommandReference::frequentWordsOfRealServersAreExplained()
+{
+    // The words most command lines of five real server folders use, most frequent first.
+    const QStringList words = QStringLiteral(
+        "mov break give inc sendmsg equal goto take messagebox getdbitemfieldvalue checkitem large money checkmoney "
+        "setcustomitemabil check getrandomtext recycfenghao gamegold movr checkgold takebagitem random dec mul small "
+        "delaccountlist checkaccountlist set mapmove calcpercent sendcentermsg guildnoticemsg addskill checkitemw "
+        "mapeffect close calcvar itemaddstone savevar checkuseitem checkbagsize checkgamegold returnboxitem "
+        "extractstring openmerchantbigdlg comparetext checkcontainstext gmexecute checklevel delaycall gender var "
+        "changelevel checkvar loadvar checkmarry marry unmarry hairstyle checkposedir setsendmsgflag").split(u' ');
+    for (const QString &word : words)
+        QVERIFY2(findCommand(word), qPrintable(word));
 }
 
 void TestCommandReference::examplesReadAsTheirOwnWordInTheirSection()
