@@ -25,9 +25,10 @@ QJsonValue catalogueJson(const script::WordSense *sense)
 {
     if (!sense)
         return QJsonValue::Null;
-    return QJsonObject{{"window", sense->origin},
-                       {"explanation", sense->explanation.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(sense->explanation)},
-                       {"insertedText", sense->insertedText}};
+    return QJsonObject{
+        {"window", sense->origin},
+        {"explanation", sense->explanation.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(sense->explanation)},
+        {"insertedText", sense->insertedText}};
 }
 
 } // namespace

@@ -21,9 +21,10 @@ CommandLine parseCommandLine(const QCoreApplication &app)
     const QCommandLineOption exportOption(QStringLiteral("export-catalogue"),
                                           QStringLiteral("Write every insertable text (category windows and keyword buttons) as JSON to standard output."));
     parser.addOption(exportOption);
-    const QCommandLineOption commandsOption(QStringLiteral("export-commands"),
-                                            QStringLiteral("Write the command reference (every script command word with its forms, "
-                                                           "explanation and example) as JSON to standard output."));
+    const QCommandLineOption commandsOption(
+        QStringLiteral("export-commands"),
+        QStringLiteral("Write the command reference (every script command word with its forms, "
+                       "explanation and example) as JSON to standard output."));
     parser.addOption(commandsOption);
     const QCommandLineOption checkOption(QStringLiteral("check"),
                                          QStringLiteral("Check the script files and server folders given (every .txt under a folder) "

@@ -34,7 +34,9 @@ struct Group {
 };
 constexpr std::array<Group, 3> kGroups{{
     {u"条件（写在 #if 下）",
-     [](script::CommandKind kind) { return kind == script::CommandKind::Condition || kind == script::CommandKind::Both; }},
+     [](script::CommandKind kind) {
+         return kind == script::CommandKind::Condition || kind == script::CommandKind::Both;
+     }},
     {u"动作（写在 #act 下）",
      [](script::CommandKind kind) { return kind == script::CommandKind::Action || kind == script::CommandKind::Both; }},
     {u"段落与指令", [](script::CommandKind kind) { return kind == script::CommandKind::Header; }},
@@ -129,7 +131,8 @@ void CommandReferenceWindow::fillList()
                     themeItem = new QTreeWidgetItem(groupItem, {fromTable(script::kThemeNames[theme])});
                     themeItem->setFirstColumnSpanned(true);
                 }
-                auto *wordItem = new QTreeWidgetItem(themeItem, {fromTable(entry->word), fromTable(entry->explanation)});
+                auto *wordItem = new QTreeWidgetItem(themeItem,
+                                                     {fromTable(entry->word), fromTable(entry->explanation)});
                 wordItem->setData(0, kWordRole, fromTable(entry->word));
                 wordItem->setToolTip(1, fromTable(entry->explanation));
             }
@@ -182,8 +185,9 @@ void CommandReferenceWindow::showEntry(QTreeWidgetItem *item)
     const script::CommandEntry *entry = word.isEmpty() ? nullptr : script::findCommand(word);
     m_forms->clear();
     if (!entry || !m_box.vocabulary()) {
-        m_entry->setHtml(QStringLiteral("<p>在左边选一个命令，这里显示它的格式、作用和例子。</p>"
-                                        "<p>在上面的搜索框里输入命令的拼写或中文（如“传送”“物品”）可以查找。</p>"));
+        m_entry->setHtml(
+            QStringLiteral("<p>在左边选一个命令，这里显示它的格式、作用和例子。</p>"
+                           "<p>在上面的搜索框里输入命令的拼写或中文（如“传送”“物品”）可以查找。</p>"));
         m_insert->setEnabled(false);
         return;
     }

@@ -53,7 +53,8 @@ void preferKind(QStringList &words, const script::Vocabulary &vocabulary, Sectio
 {
     if (section != Section::Condition && section != Section::Action)
         return;
-    const script::CommandKind wanted = section == Section::Condition ? script::CommandKind::Condition : script::CommandKind::Action;
+    const script::CommandKind wanted = section == Section::Condition ? script::CommandKind::Condition
+                                                                     : script::CommandKind::Action;
     std::stable_partition(words.begin(), words.end(), [&](const QString &word) {
         const script::CommandEntry *entry = vocabulary.command(word);
         return entry && (entry->kind == wanted || entry->kind == script::CommandKind::Both);

@@ -62,16 +62,19 @@ QString wordExplanation(const script::Vocabulary &vocabulary, QStringView word)
     QString out = heading(sense ? sense->word : fromTable(entry->word), sense ? sense->origin : QString());
     if (entry) {
         out += paragraph(QStringLiteral("<code>%1</code>").arg(html(fromTable(entry->forms))));
-        out += paragraph(QStringLiteral("<span style=\"%1\">%2：</span>%3")
-                             .arg(kQuiet, html(fromTable(script::kindName(entry->kind))), html(fromTable(entry->explanation))));
-        out += paragraph(html(text(scripttexts::kExample)) + QStringLiteral("<code>%1</code>").arg(html(fromTable(entry->example))));
+        out += paragraph(
+            QStringLiteral("<span style=\"%1\">%2：</span>%3")
+                .arg(kQuiet, html(fromTable(script::kindName(entry->kind))), html(fromTable(entry->explanation))));
+        out += paragraph(html(text(scripttexts::kExample))
+                         + QStringLiteral("<code>%1</code>").arg(html(fromTable(entry->example))));
         if (!entry->note.empty())
             out += paragraph(html(fromTable(entry->note)), kQuiet);
     }
     // The catalogue's own explanation stays where it is and is shown as it is.
     if (sense && !sense->explanation.isEmpty())
-        out += paragraph((entry ? html(text(scripttexts::kButtonSays).arg(sense->origin)) + QStringLiteral("<br>") : QString())
-                         + html(sense->explanation));
+        out += paragraph(
+            (entry ? html(text(scripttexts::kButtonSays).arg(sense->origin)) + QStringLiteral("<br>") : QString())
+            + html(sense->explanation));
     return out;
 }
 

@@ -77,8 +77,8 @@ constexpr bool exampleFits(const CommandEntry &entry)
     const bool underIf = example.starts_with("#if\n");
     const bool underAct = example.starts_with("#act\n");
     const bool sectionFits = entry.kind == CommandKind::Condition ? underIf
-        : entry.kind == CommandKind::Action                     ? underAct
-                                                                : (underIf || underAct);
+        : entry.kind == CommandKind::Action                       ? underAct
+                                                                  : (underIf || underAct);
     if (!sectionFits)
         return false;
     const std::string_view line = example.substr(example.find('\n') + 1);
@@ -114,9 +114,15 @@ bool contains(std::string_view utf8, QStringView query)
 
 } // namespace
 
-std::span<const CommandEntry *const> commandReference() { return kSorted; }
+std::span<const CommandEntry *const> commandReference()
+{
+    return kSorted;
+}
 
-const CommandEntry *findCommand(QStringView word) { return findCommand(kSorted, word); }
+const CommandEntry *findCommand(QStringView word)
+{
+    return findCommand(kSorted, word);
+}
 
 const CommandEntry *findCommand(std::span<const CommandEntry *const> sorted, QStringView word)
 {

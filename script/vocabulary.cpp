@@ -127,7 +127,10 @@ const WordSense *Vocabulary::lookup(QStringView word) const { return find(m_word
 
 const WordSense *Vocabulary::lookupLabel(QStringView label) const { return find(m_labels, label); }
 
-const CommandEntry *Vocabulary::command(QStringView word) const { return findCommand(m_reference, word.trimmed()); }
+const CommandEntry *Vocabulary::command(QStringView word) const
+{
+    return findCommand(m_reference, word.trimmed());
+}
 
 QStringList Vocabulary::completions(QStringView prefix) const
 {

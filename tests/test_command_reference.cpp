@@ -22,7 +22,10 @@ Q_DECLARE_METATYPE(script::Section)
 
 namespace {
 
-QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
 
 // The command word of `line` read in `section`, or "" where the line has none.
 QString commandWord(const QString &line, Section section)
@@ -101,13 +104,15 @@ void TestCommandReference::realLinesExplainTheirWord()
 void TestCommandReference::frequentWordsOfRealServersAreExplained()
 {
     // The words most command lines of five real server folders use, most frequent first.
-    const QStringList words = QStringLiteral(
-        "mov break give inc sendmsg equal goto take messagebox getdbitemfieldvalue checkitem large money checkmoney "
-        "setcustomitemabil check getrandomtext recycfenghao gamegold movr checkgold takebagitem random dec mul small "
-        "delaccountlist checkaccountlist set mapmove calcpercent sendcentermsg guildnoticemsg addskill checkitemw "
-        "mapeffect close calcvar itemaddstone savevar checkuseitem checkbagsize checkgamegold returnboxitem "
-        "extractstring openmerchantbigdlg comparetext checkcontainstext gmexecute checklevel delaycall gender var "
-        "changelevel checkvar loadvar checkmarry marry unmarry hairstyle checkposedir setsendmsgflag").split(u' ');
+    const QStringList words =
+        QStringLiteral(
+            "mov break give inc sendmsg equal goto take messagebox getdbitemfieldvalue checkitem large money checkmoney "
+            "setcustomitemabil check getrandomtext recycfenghao gamegold movr checkgold takebagitem random dec mul small "
+            "delaccountlist checkaccountlist set mapmove calcpercent sendcentermsg guildnoticemsg addskill checkitemw "
+            "mapeffect close calcvar itemaddstone savevar checkuseitem checkbagsize checkgamegold returnboxitem "
+            "extractstring openmerchantbigdlg comparetext checkcontainstext gmexecute checklevel delaycall gender var "
+            "changelevel checkvar loadvar checkmarry marry unmarry hairstyle checkposedir setsendmsgflag")
+            .split(u' ');
     for (const QString &word : words)
         QVERIFY2(findCommand(word), qPrintable(word));
 }
@@ -124,15 +129,18 @@ void TestCommandReference::examplesReadAsTheirOwnWordInTheirSection()
         while (lines.next()) {
             const QString line = lines.line().toString();
             const LineReading reading = readLine(line, section);
-            const bool itsLine = entry->kind == CommandKind::Header ? lines.number() == 1 : reading.kind == LineKind::Command;
+            const bool itsLine = entry->kind == CommandKind::Header ? lines.number() == 1
+                                                                    : reading.kind == LineKind::Command;
             if (itsLine) {
-                QVERIFY2(exampleWord.isEmpty(), qPrintable(word + QStringLiteral(": more than one command in the example")));
+                QVERIFY2(exampleWord.isEmpty(),
+                         qPrintable(word + QStringLiteral(": more than one command in the example")));
                 exampleWord = commandWord(line, section);
                 exampleSection = section;
             }
             section = reading.sectionAfter;
         }
-        QVERIFY2(exampleWord.compare(word, Qt::CaseInsensitive) == 0, qPrintable(word + QStringLiteral(" ≠ ") + exampleWord));
+        QVERIFY2(exampleWord.compare(word, Qt::CaseInsensitive) == 0,
+                 qPrintable(word + QStringLiteral(" ≠ ") + exampleWord));
         switch (entry->kind) {
         case CommandKind::Condition:
             QVERIFY2(exampleSection == Section::Condition, qPrintable(word));
@@ -178,8 +186,9 @@ void TestCommandReference::catalogueWordsJoinTheReference()
 void TestCommandReference::misspeltCatalogueWordsNameTheSpellingServersRead()
 {
     const Vocabulary vocabulary = programVocabulary();
-    const QList<std::pair<const char16_t *, const char16_t *>> spellings{
-        {u"addskills", u"addskill"}, {u"movemap", u"mapmove"}, {u"checkluckypoint", u"checkluckpoint"}};
+    const QList<std::pair<const char16_t *, const char16_t *>> spellings{{u"addskills", u"addskill"},
+                                                                         {u"movemap", u"mapmove"},
+                                                                         {u"checkluckypoint", u"checkluckpoint"}};
     for (const auto &[inserted, read] : spellings) {
         QVERIFY(vocabulary.lookup(inserted)); // a catalogue button inserts it, byte for byte
         const CommandEntry *entry = vocabulary.command(inserted);

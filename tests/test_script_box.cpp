@@ -20,8 +20,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHelpEvent>
-#include <QInputMethodEvent>
 #include <QInputDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -33,8 +33,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
-#include <QToolTip>
 #include <QTextBrowser>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -227,7 +227,8 @@ void TestScriptBox::colours_data()
                                "#say", "欢迎<$username>！<传送/@next> <离开/@exit>\\", "give 屠龙 1", "#elseact",
                                "gvie 屠龙 1", "#call [\\任务\\a.txt] @任务", "[goods]", "屠龙 1 0", "[@next]",
                                "<确定/@ok/fcolor=250>", "#include 常量.txt", "#act", "mov s$名字 你好"});
-    const QString prefixes = lines({"[@main]", "#if", "not checkgold 100", "#act", "s99.give 屠龙 1", "mapmove 3 330 330"});
+    const QString prefixes = lines(
+        {"[@main]", "#if", "not checkgold 100", "#act", "s99.give 屠龙 1", "mapmove 3 330 330"});
     QTest::newRow("label") << npc << 1 << QStringList{"definition:@main"};
     QTest::newRow("header") << npc << 2 << QStringList{"header:#if"};
     QTest::newRow("known condition, number") << npc << 3 << QStringList{"command:checkgold", "number:100"};
@@ -243,9 +244,10 @@ void TestScriptBox::colours_data()
     QTest::newRow("directive the reference knows") << npc << 17 << QStringList{"header:#include"};
     QTest::newRow("named variable, command the program knows") << npc << 19 << QStringList{"command:mov", "variable:s$名字"};
     QTest::newRow("the word after NOT") << prefixes << 3 << QStringList{"command:checkgold", "number:100"};
-    QTest::newRow("the word after a player's variable") << prefixes << 5 << QStringList{"variable:s99", "command:give", "number:1"};
-    QTest::newRow("a word only the reference knows") << prefixes << 6
-                                                     << QStringList{"command:mapmove", "number:3", "number:330", "number:330"};
+    QTest::newRow("the word after a player's variable")
+        << prefixes << 5 << QStringList{"variable:s99", "command:give", "number:1"};
+    QTest::newRow("a word only the reference knows")
+        << prefixes << 6 << QStringList{"command:mapmove", "number:3", "number:330", "number:330"};
 }
 
 void TestScriptBox::colours()
@@ -391,12 +393,18 @@ void TestScriptBox::completion_data()
         << "[@main]\r\n" << "#els" << true << QList<int>{Qt::Key_Down, Qt::Key_Tab} << "[@main]\r\n#elsesay";
     QTest::newRow("capitals typed, small letters taken")
         << "#act\r\n" << "GIV" << true << QList<int>{Qt::Key_Return} << "#act\r\ngive";
-    QTest::newRow("indented") << "#act\r\n" << "  recallpo" << true << QList<int>{Qt::Key_Return} << "#act\r\n  recallpointmove";
-    QTest::newRow("under #if the conditions first") << "#if\r\n" << "c" << true << QList<int>{Qt::Key_Return} << "#if\r\ncastlechangeday";
-    QTest::newRow("under #act the actions first") << "#if\r\n#act\r\n" << "c" << true << QList<int>{Qt::Key_Return}
-                                                  << "#if\r\n#act\r\ncalcpercent";
-    QTest::newRow("after NOT") << "#if\r\n" << "not checkgo" << true << QList<int>{Qt::Key_Return} << "#if\r\nnot checkgold";
-    QTest::newRow("after a prefix") << "#act\r\n" << "H.mapm" << true << QList<int>{Qt::Key_Return} << "#act\r\nh.mapmove";
+    QTest::newRow("indented") << "#act\r\n"
+                              << "  recallpo" << true << QList<int>{Qt::Key_Return} << "#act\r\n  recallpointmove";
+    QTest::newRow("under #if the conditions first")
+        << "#if\r\n"
+        << "c" << true << QList<int>{Qt::Key_Return} << "#if\r\ncastlechangeday";
+    QTest::newRow("under #act the actions first")
+        << "#if\r\n#act\r\n"
+        << "c" << true << QList<int>{Qt::Key_Return} << "#if\r\n#act\r\ncalcpercent";
+    QTest::newRow("after NOT") << "#if\r\n"
+                               << "not checkgo" << true << QList<int>{Qt::Key_Return} << "#if\r\nnot checkgold";
+    QTest::newRow("after a prefix") << "#act\r\n"
+                                    << "H.mapm" << true << QList<int>{Qt::Key_Return} << "#act\r\nh.mapmove";
     QTest::newRow("Escape closes, Enter then breaks the line")
         << "#act\r\n" << "giv" << true << QList<int>{Qt::Key_Escape, Qt::Key_Return} << "#act\r\ngiv\r\n";
     QTest::newRow("no list in dialogue")
@@ -438,7 +446,9 @@ void TestScriptBox::completionListShowsExplanations()
     for (int row = 0; row < shown->rowCount(); ++row)
         rows << shown->index(row, 0).data().toString();
     // Each word in its form, then what it does.
-    QCOMPARE(rows, (QStringList{"takeoffitem 位置    脱下身上某个位置的装备。", "takeonitem 物品名 位置    把物品穿戴到身上指定位置。"}));
+    QCOMPARE(rows,
+             (QStringList{"takeoffitem 位置    脱下身上某个位置的装备。",
+                          "takeonitem 物品名 位置    把物品穿戴到身上指定位置。"}));
     // Taking a word is one step of undo: the typed start comes back.
     press(Qt::Key_Down);
     press(Qt::Key_Return);
@@ -452,11 +462,11 @@ void TestScriptBox::explanations_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("column");
     QTest::addColumn<QStringList>("expected"); // parts of the tooltip; none: no tooltip
-    QTest::newRow("known command") << 3 << 1
-                                   << QStringList{"take", "take 物品名 数量", "从背包里收走物品", "例：", "如：take 圣战戒指 1",
-                                                  "执行脚本命令代码"};
+    QTest::newRow("known command") << 3 << 1 << QStringList{"take", "take 物品名 数量",    "从背包里收走物品",
+                                                            "例：", "如：take 圣战戒指 1", "执行脚本命令代码"};
     QTest::newRow("the word after NOT") << 9 << 6 << QStringList{"checkitem 物品名 数量", "检查背包里"};
-    QTest::newRow("a word only the reference knows") << 11 << 2 << QStringList{"mapmove 地图号 X坐标 Y坐标", "mapmove 3 330 330"};
+    QTest::newRow("a word only the reference knows")
+        << 11 << 2 << QStringList{"mapmove 地图号 X坐标 Y坐标", "mapmove 3 330 330"};
     QTest::newRow("a note where engines differ") << 12 << 2 << QStringList{"delaygoto", "因引擎而异"};
     QTest::newRow("header") << 2 << 2 << QStringList{"#act", "执行命令", "常用脚本功能"};
     QTest::newRow("label the server answers") << 4 << 5 << QStringList{"@exit", "关闭对话框", "F12"};
@@ -473,9 +483,9 @@ void TestScriptBox::explanations()
     QFETCH(int, line);
     QFETCH(int, column);
     QFETCH(QStringList, expected);
-    box->setScriptText(lines({"[@main]", "#act", "take 圣战戒指 1", "<离开/@exit> <下一步/@next>", "[@PlayLevelUp]",
-                              "#act", "gvie 屠龙 1", "#if", "not checkitem 屠龙 1", "#act", "mapmove 3 330 330",
-                              "delaygoto 1000 @main"}));
+    box->setScriptText(
+        lines({"[@main]", "#act", "take 圣战戒指 1", "<离开/@exit> <下一步/@next>", "[@PlayLevelUp]", "#act",
+               "gvie 屠龙 1", "#if", "not checkitem 屠龙 1", "#act", "mapmove 3 330 330", "delaygoto 1000 @main"}));
     const QString shown = explanationAt(line, column);
     if (expected.isEmpty()) {
         QCOMPARE(shown, QString());
@@ -747,10 +757,12 @@ void TestScriptBox::commandReferenceFindsAndInserts()
     search->clear();
     QTest::keyClicks(search, QStringLiteral("MAPMOVE"));
     const QStringList spelt = shownWords(list);
-    QVERIFY2(spelt.contains(QStringLiteral("groupmapmove")) && !spelt.contains(QStringLiteral("map")), qPrintable(spelt.join(u' ')));
+    QVERIFY2(spelt.contains(QStringLiteral("groupmapmove")) && !spelt.contains(QStringLiteral("map")),
+             qPrintable(spelt.join(u' ')));
     // The word spelt out is the one chosen, among the others that hold it.
     QCOMPARE(list->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("mapmove"));
-    QVERIFY2(entry->toPlainText().contains(QStringLiteral("传送到指定地图的指定坐标")), qPrintable(entry->toPlainText()));
+    QVERIFY2(entry->toPlainText().contains(QStringLiteral("传送到指定地图的指定坐标")),
+             qPrintable(entry->toPlainText()));
     QVERIFY(entry->toPlainText().contains(QStringLiteral("mapmove 3 330 330")));
 
     // The chosen form goes in at the caret, capitals made small as for any typed text.
