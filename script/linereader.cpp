@@ -246,9 +246,11 @@ private:
         return i > start && i + 1 < end && m_s[i] == u'.' && isAsciiLetter(m_s[i + 1]) ? i : -1;
     }
 
-    // The command word stands after "NOT" (a condition turned round) and a prefix "H.", "S99.", ...
+    // The command word stands after "NOT" or "!" (a condition turned round) and a prefix "H.", "S99.", ...
     int commandWordStart(int start)
     {
+        if (m_s[start] == u'!' && start + 1 < m_n && isAsciiLetter(m_s[start + 1]))
+            ++start;
         int end = wordEnd(start);
         if (equalsAsciiNoCase(QStringView(m_s + start, end - start), u"not")) {
             const int next = skipBlanks(end);

@@ -74,6 +74,7 @@ void TestCommandReference::realLinesExplainTheirWord_data()
     QTest::newRow("indented, tab inside") << " \tcheckitem\t屠龙 1" << cond << "checkitem";
     QTest::newRow("NOT") << "NOT CHECKBAGSIZE 1" << cond << "checkbagsize";
     QTest::newRow("not, blanks") << "not   checklevelex > 30" << cond << "checklevelex";
+    QTest::newRow("!") << "!CHECKBAGSIZE 1" << cond << "checkbagsize";
     QTest::newRow("hero's") << "H.ChangeExp + 1000" << act << "changeexp";
     QTest::newRow("hero's, long prefix") << "HERO.GIVE 英雄火球术 1" << act << "give";
     QTest::newRow("M.") << "M.SENDMSG 6 你好" << act << "sendmsg";
