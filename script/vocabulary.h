@@ -2,7 +2,8 @@
 // The words the program knows: every command word and section header that its insertable texts
 // hold, each with the explanation and the window of the text that brought it, plus the labels
 // those texts define (the trigger labels) and the server's own labels. Built from the texts
-// handed in, so that the words are never a second, hand-written copy of them.
+// handed in, so that the words are never a second, hand-written copy of them; joined with the
+// command reference, whose entries describe the words real scripts write.
 
 #include "script/commandentry.h"
 #include "script/serverlabels.h"
