@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/catalogueexport.h"
+#include "app/commandexport.h"
 #include "platform/console.h"
 #include "script/checkcommand.h"
 
@@ -20,6 +21,11 @@ CommandLine parseCommandLine(const QCoreApplication &app)
     const QCommandLineOption exportOption(QStringLiteral("export-catalogue"),
                                           QStringLiteral("Write every insertable text (category windows and keyword buttons) as JSON to standard output."));
     parser.addOption(exportOption);
+    const QCommandLineOption commandsOption(
+        QStringLiteral("export-commands"),
+        QStringLiteral("Write the command reference (every script command word with its forms, "
+                       "explanation and example) as JSON to standard output."));
+    parser.addOption(commandsOption);
     const QCommandLineOption checkOption(QStringLiteral("check"),
                                          QStringLiteral("Check the script files and server folders given (every .txt under a folder) "
                                                         "without opening a window: prints path:line: message for each fault and a "
@@ -42,17 +48,20 @@ CommandLine parseCommandLine(const QCoreApplication &app)
         writeText(StandardStream::Output, app.applicationName() + u' ' + app.applicationVersion() + u'\n');
         return {false, 0, {}};
     }
-    if (parser.isSet(exportOption)) {
-        const QByteArray json = catalogueJson();
-        // A pipe that closes early or a full disk must not pass for a complete export.
+    // A pipe that closes early or a full disk must not pass for a complete export.
+    const auto exportDocument = [](const QByteArray &json, const QString &what) -> CommandLine {
         QString reason;
         if (!writeBytes(StandardStream::Output, json, &reason)) {
             writeText(StandardStream::Error,
-                      QStringLiteral("The catalogue could not be written to standard output: %1\n").arg(reason));
+                      QStringLiteral("The %1 could not be written to standard output: %2\n").arg(what, reason));
             return {false, 1, {}};
         }
         return {false, 0, {}};
-    }
+    };
+    if (parser.isSet(exportOption))
+        return exportDocument(catalogueJson(), QStringLiteral("catalogue"));
+    if (parser.isSet(commandsOption))
+        return exportDocument(commandReferenceJson(), QStringLiteral("command reference"));
     if (parser.isSet(checkOption)) {
         const QStringList paths = parser.positionalArguments();
         if (paths.isEmpty()) {

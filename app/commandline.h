@@ -1,6 +1,6 @@
 #pragma once
-// The command line: --server URL, --help, --version, --export-catalogue, --check PATH..., and an
-// optional script to open.
+// The command line: --server URL, --help, --version, --export-catalogue, --export-commands,
+// --check PATH..., and an optional script to open.
 
 #include "core/site.h"
 
@@ -15,6 +15,6 @@ struct CommandLine {
     Site site = defaultSite(); // --server, or the compiled-in site
 };
 
-// Reads --server and the script; handles --help, --version, --export-catalogue and --check by
-// printing and asking to end.
+// Reads --server and the script; handles --help, --version, --export-catalogue, --export-commands
+// and --check by printing and asking to end.
 CommandLine parseCommandLine(const QCoreApplication &app);

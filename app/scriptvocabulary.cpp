@@ -4,6 +4,7 @@
 #include "editor/keywordtable.h"
 #include "editor/mainwindowlayout.h"
 #include "platform/tabletext.h"
+#include "script/commandreference.h"
 
 script::Vocabulary programVocabulary()
 {
@@ -24,5 +25,5 @@ script::Vocabulary programVocabulary()
         texts.append({fromTable(*button.keyword), button.explanation ? fromTable(*button.explanation) : QString(),
                       fromTable(kKeywordGroup.caption)});
     }
-    return script::Vocabulary(texts);
+    return script::Vocabulary(texts, script::commandReference());
 }

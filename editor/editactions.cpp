@@ -104,3 +104,10 @@ void EditActions::setColouring(bool on)
     m_scriptBox->setColouring(on);
     editorsettings::setColouring(on);
 }
+
+void EditActions::commandReference()
+{
+    if (!m_referenceWindow)
+        m_referenceWindow = new CommandReferenceWindow(m_window, *m_scriptBox);
+    m_referenceWindow->open(m_scriptBox->commandWordAt(m_scriptBox->textCursor()));
+}

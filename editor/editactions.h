@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "editor/commandreferencewindow.h"
 #include "editor/findreplacewindow.h"
 
 class QWidget;
@@ -30,9 +31,13 @@ public:
     // What checkScript lists: the faults of the box's text, #call followed from the file's folder.
     QList<script::Fault> faults() const;
     void setColouring(bool on);
+    // Opens the 命令大全 window at the entry of the word under the caret, if it has one.
+    void commandReference();
 
     // The find and replace window once it has been opened; nullptr before.
     FindReplaceWindow *findWindow() const { return m_findWindow; }
+    // The 命令大全 window once it has been opened; nullptr before.
+    CommandReferenceWindow *referenceWindow() const { return m_referenceWindow; }
 
 private:
     FindReplaceWindow &findReplaceWindow();
@@ -42,4 +47,5 @@ private:
     ScriptBox *m_scriptBox;
     ScriptFileActions *m_files;
     QPointer<FindReplaceWindow> m_findWindow;
+    QPointer<CommandReferenceWindow> m_referenceWindow;
 };

@@ -25,6 +25,7 @@ inline constexpr std::array kEditMenuItems = std::to_array<EditMenuItem>({
     {"标签列表", "Ctrl+L", &EditActions::listLabels, true},
     {"转到标签定义", "F12", &EditActions::goToLabelDefinition, false},
     {"检查脚本", "F7", &EditActions::checkScript, true},
+    {"命令大全", "F1", &EditActions::commandReference, true},
 });
 
 // The checkable item that turns colours on and off, last, after a separator.

@@ -7,6 +7,7 @@ namespace {
 const QString kOrganisation = QStringLiteral("suichuan");
 const QString kApplication = QStringLiteral("suichuan-editor");
 const QString kColouring = QStringLiteral("script-box/colours");
+const QString kReferencePlace = QStringLiteral("command-reference/place");
 
 } // namespace
 
@@ -20,6 +21,20 @@ bool colouring()
 void setColouring(bool on)
 {
     QSettings(kOrganisation, kApplication).setValue(kColouring, on);
+}
+
+} // namespace editorsettings
+
+namespace editorsettings {
+
+QByteArray referenceWindowPlace()
+{
+    return QSettings(kOrganisation, kApplication).value(kReferencePlace).toByteArray();
+}
+
+void setReferenceWindowPlace(const QByteArray &place)
+{
+    QSettings(kOrganisation, kApplication).setValue(kReferencePlace, place);
 }
 
 } // namespace editorsettings

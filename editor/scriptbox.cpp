@@ -231,6 +231,26 @@ void ScriptBox::setVocabulary(script::Vocabulary vocabulary)
     m_completer->setVocabulary(m_vocabulary.get());
 }
 
+QString ScriptBox::commandWordAt(const QTextCursor &place) const
+{
+    const QTextBlock block = place.block();
+    const script::LineReading reading = m_lines->read(block);
+    const script::Piece *piece = script::pieceAt(reading, place.positionInBlock());
+    if (!piece || (piece->kind != script::PieceKind::Command && piece->kind != script::PieceKind::Header))
+        return {};
+    return script::pieceText(block.text(), *piece).toString();
+}
+
+void ScriptBox::insertAtCaret(QStringView text)
+{
+    QString typed = text.toString();
+    lowerAscii(typed);
+    QTextCursor caret = textCursor();
+    caret.insertText(typed);
+    setTextCursor(caret);
+    ensureCursorVisible();
+}
+
 void ScriptBox::setColouring(bool on) { m_colourer->setEnabled(on); }
 
 bool ScriptBox::colouring() const { return m_colourer->isEnabled(); }

@@ -56,6 +56,13 @@ public:
 
     // The words the box knows: known commands are coloured, completed and explained.
     void setVocabulary(script::Vocabulary vocabulary);
+    const script::Vocabulary *vocabulary() const { return m_vocabulary.get(); }
+    // The command word or "#" word under `place` (after any prefix such as "not" or "h."); empty
+    // where there is none.
+    QString commandWordAt(const QTextCursor &place) const;
+    // Puts `text` at the caret as typing would (in place of a selection, capitals made small), as
+    // one step of undo.
+    void insertAtCaret(QStringView text);
     void setColouring(bool on);
     bool colouring() const;
     // The first line the view shows, whole or in part.

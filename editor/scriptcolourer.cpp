@@ -48,7 +48,7 @@ QList<QTextLayout::FormatRange> ScriptColourer::formatsFor(QStringView line, Sec
         // Command words, and "#" words other than the section headers, only when they are known.
         const bool mustBeKnown = piece.kind == PieceKind::Command
             || (piece.kind == PieceKind::Header && reading.kind == LineKind::Directive);
-        if (mustBeKnown && !(m_vocabulary && m_vocabulary->lookup(script::pieceText(line, piece))))
+        if (mustBeKnown && !(m_vocabulary && m_vocabulary->knows(script::pieceText(line, piece))))
             continue;
         ranges.append({piece.offset, piece.length, format});
     }

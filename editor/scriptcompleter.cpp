@@ -2,6 +2,8 @@
 
 #include "editor/scriptcolours.h"
 #include "editor/scriptlines.h"
+#include "platform/tabletext.h"
+#include "script/commandreference.h"
 #include "script/vocabulary.h"
 
 #include <QAbstractItemView>
@@ -12,12 +14,14 @@
 #include <QStandardItemModel>
 #include <QTextBlock>
 
+#include <algorithm>
+
 using script::Section;
 
 namespace {
 
 constexpr int kVisibleWords = 9;
-constexpr int kListWidth = 360;
+constexpr int kListWidth = 420;
 constexpr int kExplanationLength = 30; // characters of the explanation's first line shown in the list
 
 bool isWordCharacter(QChar c)
@@ -26,14 +30,35 @@ bool isWordCharacter(QChar c)
     return (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_';
 }
 
-// "take  如：take 圣战戒指 1": the word, then the start of what it does.
-QString listText(const script::WordSense &sense)
+QString shortened(QString explanation)
 {
-    QString explanation = sense.explanation.isEmpty() ? sense.origin : sense.explanation;
     explanation = explanation.section(QRegularExpression(QStringLiteral("[\\r\\n]+")), 0, 0, QString::SectionSkipEmpty).trimmed();
     if (explanation.size() > kExplanationLength)
         explanation = explanation.left(kExplanationLength) + u'…';
-    return sense.word + QStringLiteral("    ") + explanation;
+    return explanation;
+}
+
+// "mapmove 地图号 X坐标 Y坐标    传送到指定地图的指定坐标。": the word in its form, then what it does;
+// a word only the catalogue knows shows the start of the catalogue's explanation.
+QString listText(const script::Vocabulary &vocabulary, const QString &word)
+{
+    if (const script::CommandEntry *entry = vocabulary.command(word))
+        return script::firstForm(*entry) + QStringLiteral("    ") + shortened(fromTable(entry->explanation));
+    const script::WordSense *sense = vocabulary.lookup(word);
+    return word + QStringLiteral("    ") + shortened(sense->explanation.isEmpty() ? sense->origin : sense->explanation);
+}
+
+// Under #if the conditions come first, under #act the actions; each group keeps its sorted order.
+void preferKind(QStringList &words, const script::Vocabulary &vocabulary, Section section)
+{
+    if (section != Section::Condition && section != Section::Action)
+        return;
+    const script::CommandKind wanted = section == Section::Condition ? script::CommandKind::Condition
+                                                                     : script::CommandKind::Action;
+    std::stable_partition(words.begin(), words.end(), [&](const QString &word) {
+        const script::CommandEntry *entry = vocabulary.command(word);
+        return entry && (entry->kind == wanted || entry->kind == script::CommandKind::Both);
+    });
 }
 
 } // namespace
@@ -105,19 +130,30 @@ std::optional<ScriptCompleter::TypedWord> ScriptCompleter::wordBeingTyped() cons
         ++start;
     if (start == column || (column < line.size() && isWordCharacter(line[column])))
         return std::nullopt;
+    const bool header = line[start] == u'#';
+    Section section = Section::Outside;
+    if (!header) {
+        section = m_lines.sectionOf(block).section;
+        if (section != Section::Condition && section != Section::Action && section != Section::Outside)
+            return std::nullopt;
+        // The command word may stand after a prefix: "not checkitem", "h.give", "s99.give".
+        const QStringView typed = QStringView(line).first(column);
+        const script::LineReading reading = script::readLine(typed, section, script::Detail::Labels);
+        const auto command = std::find_if(reading.pieces.begin(), reading.pieces.end(), [](const script::Piece &piece) {
+            return piece.kind == script::PieceKind::Command;
+        });
+        if (reading.kind != script::LineKind::Command || command == reading.pieces.end()
+            || command->offset + command->length != column)
+            return std::nullopt;
+        start = command->offset;
+    }
     const QStringView word = QStringView(line).sliced(start, column - start);
-    const bool header = word.front() == u'#';
     for (qsizetype i = header ? 1 : 0; i < word.size(); ++i)
         if (!isWordCharacter(word[i]))
             return std::nullopt;
-    if (!header) {
-        if (!word.front().isLetter())
-            return std::nullopt;
-        const Section section = m_lines.sectionOf(block).section;
-        if (section != Section::Condition && section != Section::Action && section != Section::Outside)
-            return std::nullopt;
-    }
-    return TypedWord{block.position() + start, word.toString()};
+    if (!header && !word.front().isLetter())
+        return std::nullopt;
+    return TypedWord{block.position() + start, word.toString(), section};
 }
 
 QCompleter *ScriptCompleter::completer()
@@ -144,19 +180,19 @@ QCompleter *ScriptCompleter::completer()
 
 void ScriptCompleter::offer(const TypedWord &word)
 {
-    const QStringList known = m_vocabulary->completions(word.text);
+    QStringList known = m_vocabulary->completions(word.text);
     if (known.isEmpty() || (known.size() == 1 && known.front() == word.text)) {
         hideList();
         return;
     }
+    preferKind(known, *m_vocabulary, word.section);
     QCompleter *list = completer();
-    if (m_words->rowCount() == 0) {
-        for (const QString &each : m_vocabulary->completions(u"")) {
-            auto *item = new QStandardItem(listText(*m_vocabulary->lookup(each)));
-            item->setData(each, Qt::UserRole);
-            item->setToolTip(m_vocabulary->lookup(each)->explanation);
-            m_words->appendRow(item);
-        }
+    // The list holds just the words offered, in the order wanted; the completer keeps that order.
+    m_words->clear();
+    for (const QString &each : known) {
+        auto *item = new QStandardItem(listText(*m_vocabulary, each));
+        item->setData(each, Qt::UserRole);
+        m_words->appendRow(item);
     }
     list->setCompletionPrefix(word.text);
     list->popup()->setCurrentIndex(list->completionModel()->index(0, 0));

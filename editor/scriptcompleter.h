@@ -1,7 +1,11 @@
 #pragma once
 // Completion of command words: typing the start of a word where a command or a section header
-// belongs (first on a line under #if or #act, or a "#" word anywhere) offers the known words that
-// start so, each with its explanation; Enter or Tab takes the chosen one, Escape closes the list.
+// belongs (first on a line under #if or #act, after a prefix such as "not" or "h.", or a "#" word
+// anywhere) offers the known words that start so, each in its form with its explanation, the
+// conditions first under #if and the actions first under #act; Enter or Tab takes the chosen one,
+// Escape closes the list.
+
+#include "script/linereader.h"
 
 #include <QObject>
 #include <QString>
@@ -40,6 +44,7 @@ private:
     struct TypedWord {
         int start; // where the word starts in the document
         QString text;
+        script::Section section; // the line's section (Outside for a "#" word)
     };
     std::optional<TypedWord> wordBeingTyped() const;
     void offer(const TypedWord &word);

@@ -1,6 +1,7 @@
 #include "editor/scriptexplanations.h"
 
 #include "editor/scripttexts.h"
+#include "platform/tabletext.h"
 #include "script/vocabulary.h"
 
 using script::PieceKind;
@@ -52,21 +53,39 @@ QString labelExplanation(const script::Vocabulary *vocabulary, QStringView label
 
 } // namespace
 
+QString wordExplanation(const script::Vocabulary &vocabulary, QStringView word)
+{
+    const script::WordSense *sense = vocabulary.lookup(word);
+    const script::CommandEntry *entry = vocabulary.command(word);
+    if (!sense && !entry)
+        return {};
+    QString out = heading(sense ? sense->word : fromTable(entry->word), sense ? sense->origin : QString());
+    if (entry) {
+        out += paragraph(QStringLiteral("<code>%1</code>").arg(html(fromTable(entry->forms))));
+        out += paragraph(
+            QStringLiteral("<span style=\"%1\">%2：</span>%3")
+                .arg(kQuiet, html(fromTable(script::kindName(entry->kind))), html(fromTable(entry->explanation))));
+        out += paragraph(html(text(scripttexts::kExample))
+                         + QStringLiteral("<code>%1</code>").arg(html(fromTable(entry->example))));
+        if (!entry->note.empty())
+            out += paragraph(html(fromTable(entry->note)), kQuiet);
+    }
+    // The catalogue's own explanation stays where it is and is shown as it is.
+    if (sense && !sense->explanation.isEmpty())
+        out += paragraph(
+            (entry ? html(text(scripttexts::kButtonSays).arg(sense->origin)) + QStringLiteral("<br>") : QString())
+            + html(sense->explanation));
+    return out;
+}
+
 QString explanationOf(const script::Vocabulary *vocabulary, QStringView line, const script::LineReading &reading,
                       const script::Piece &piece)
 {
     const QStringView word = script::pieceText(line, piece);
     switch (piece.kind) {
     case PieceKind::Command:
-    case PieceKind::Header: {
-        const script::WordSense *sense = vocabulary ? vocabulary->lookup(word) : nullptr;
-        if (!sense)
-            return {};
-        QString out = heading(sense->word, sense->origin);
-        if (!sense->explanation.isEmpty())
-            out += paragraph(html(sense->explanation));
-        return out;
-    }
+    case PieceKind::Header:
+        return vocabulary ? wordExplanation(*vocabulary, word) : QString();
     case PieceKind::LabelReference:
         // A #call names a label of another file: nothing to jump to here.
         return labelExplanation(vocabulary, word, reading.kind != script::LineKind::Call);

@@ -11,5 +11,9 @@ namespace script {
 class Vocabulary;
 }
 
+// What the box says of a command word or section header: the reference's forms, explanation,
+// example and note, and the catalogue's explanation with its window; empty for a word neither knows.
+QString wordExplanation(const script::Vocabulary &vocabulary, QStringView word);
+
 QString explanationOf(const script::Vocabulary *vocabulary, QStringView line, const script::LineReading &reading,
                       const script::Piece &piece);

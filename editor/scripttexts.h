@@ -5,6 +5,8 @@
 namespace scripttexts {
 
 inline constexpr char16_t kFromWindow[] = u"来自“%1”";
+inline constexpr char16_t kExample[] = u"例：";
+inline constexpr char16_t kButtonSays[] = u"“%1”窗口里按钮的说明：";
 inline constexpr char16_t kServerAnswers[] = u"服务器自带的标签：%1，脚本里不用定义它。";
 inline constexpr char16_t kServerCalls[] = u"服务器在这时执行它：%1";
 inline constexpr char16_t kJumpHint[] = u"按住 Ctrl 单击，或按 F12，跳到脚本中的定义。";

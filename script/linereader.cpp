@@ -78,7 +78,7 @@ public:
             [[fallthrough]];
         case Section::Condition:
         case Section::Action:
-            if (first == u'<') { // a link or a variable where a command belongs: read it as text
+            if (first == u'<' && prefixDot(start, wordEnd(start)) < 0) { // a link or a variable: read it as text
                 m_out.kind = LineKind::Text;
                 readText(start, m_n);
                 return;
@@ -221,9 +221,57 @@ private:
         readTrailing(i);
     }
 
+    // The "." that ends a prefix naming whom a command acts on: "H." (the hero), "M.", "HERO.", a
+    // variable holding a player's name ("S99.", "<$STR(S99)>."); -1 when the word has none.
+    int prefixDot(int start, int end, bool *isVariable = nullptr) const
+    {
+        int i = start;
+        bool variable = false;
+        if (m_s[i] == u'<') {
+            i = closingAngle(start, end) + 1;
+            variable = i > start;
+        } else {
+            while (i < end && isAsciiLetter(m_s[i]))
+                ++i;
+            const QStringView letters(m_s + start, i - start);
+            while (i < end && isDigit(m_s[i]))
+                ++i;
+            variable = i > start + letters.size() && !letters.isEmpty();
+            if (!variable && !equalsAsciiNoCase(letters, u"h") && !equalsAsciiNoCase(letters, u"m")
+                && !equalsAsciiNoCase(letters, u"hero"))
+                return -1;
+        }
+        if (isVariable)
+            *isVariable = variable;
+        return i > start && i + 1 < end && m_s[i] == u'.' && isAsciiLetter(m_s[i + 1]) ? i : -1;
+    }
+
+    // The command word stands after "NOT" or "!" (a condition turned round) and a prefix "H.", "S99.", ...
+    int commandWordStart(int start)
+    {
+        if (m_s[start] == u'!' && start + 1 < m_n && isAsciiLetter(m_s[start + 1]))
+            ++start;
+        int end = wordEnd(start);
+        if (equalsAsciiNoCase(QStringView(m_s + start, end - start), u"not")) {
+            const int next = skipBlanks(end);
+            if (next < m_n && m_s[next] != u';') {
+                start = next;
+                end = wordEnd(start);
+            }
+        }
+        bool variable = false;
+        const int dot = prefixDot(start, end, &variable);
+        if (dot < 0)
+            return start;
+        if (m_full && variable)
+            add(PieceKind::Variable, start, dot - start);
+        return dot + 1;
+    }
+
     void readCommand(int start)
     {
         m_out.kind = LineKind::Command;
+        start = commandWordStart(start);
         const int end = wordEnd(start);
         add(PieceKind::Command, start, end - start);
         const JumpCommand *jump = findJumpCommand(QStringView(m_s + start, end - start));

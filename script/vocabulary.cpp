@@ -1,6 +1,7 @@
 #include "script/vocabulary.h"
 
 #include "platform/asciitext.h"
+#include "script/commandreference.h"
 #include "script/linereader.h"
 #include "script/textlines.h"
 
@@ -89,7 +90,8 @@ private:
 
 } // namespace
 
-Vocabulary::Vocabulary(const QList<InsertedText> &texts)
+Vocabulary::Vocabulary(const QList<InsertedText> &texts, std::span<const CommandEntry *const> reference)
+    : m_reference(reference)
 {
     SenseCollector words, labels;
     for (const InsertedText &inserted : texts) {
@@ -125,6 +127,11 @@ const WordSense *Vocabulary::lookup(QStringView word) const { return find(m_word
 
 const WordSense *Vocabulary::lookupLabel(QStringView label) const { return find(m_labels, label); }
 
+const CommandEntry *Vocabulary::command(QStringView word) const
+{
+    return findCommand(m_reference, word.trimmed());
+}
+
 QStringList Vocabulary::completions(QStringView prefix) const
 {
     const QString key = asciiLowered(prefix);
@@ -133,6 +140,17 @@ QStringList Vocabulary::completions(QStringView prefix) const
                                [](const WordSense &sense, const QString &k) { return sense.word < k; });
     for (; at != m_words.end() && at->word.startsWith(key); ++at)
         found.append(at->word);
+    const QByteArray utf8Key = key.toUtf8();
+    const std::string_view small(utf8Key.constData(), size_t(utf8Key.size()));
+    auto entry = std::lower_bound(m_reference.begin(), m_reference.end(), small,
+                                  [](const CommandEntry *e, std::string_view k) { return e->word < k; });
+    const qsizetype fromTexts = found.size();
+    for (; entry != m_reference.end() && (*entry)->word.starts_with(small); ++entry) {
+        const QString word = QString::fromLatin1((*entry)->word.data(), qsizetype((*entry)->word.size()));
+        if (!std::binary_search(found.begin(), found.begin() + fromTexts, word))
+            found.append(word);
+    }
+    std::sort(found.begin(), found.end());
     return found;
 }
 

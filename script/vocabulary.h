@@ -2,8 +2,10 @@
 // The words the program knows: every command word and section header that its insertable texts
 // hold, each with the explanation and the window of the text that brought it, plus the labels
 // those texts define (the trigger labels) and the server's own labels. Built from the texts
-// handed in, so that the words are never a second, hand-written copy of them.
+// handed in, so that the words are never a second, hand-written copy of them; joined with the
+// command reference, whose entries describe the words real scripts write.
 
+#include "script/commandentry.h"
 #include "script/serverlabels.h"
 
 #include <QList>
@@ -11,6 +13,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <span>
 #include <vector>
 
 namespace script {
@@ -33,13 +36,21 @@ class Vocabulary
 {
 public:
     Vocabulary() = default;
-    explicit Vocabulary(const QList<InsertedText> &texts);
+    // `reference`: the command reference's entries, sorted by word (script/commandreference.h).
+    explicit Vocabulary(const QList<InsertedText> &texts, std::span<const CommandEntry *const> reference = {});
 
-    // The command word or section header `word` (capitals A-Z ignored), or nullptr.
+    // The command word or section header `word` that an inserted text holds (capitals A-Z
+    // ignored), or nullptr.
     const WordSense *lookup(QStringView word) const;
+    // The reference's entry of `word` (capitals ignored), or nullptr.
+    const CommandEntry *command(QStringView word) const;
+    // A word of either: one that is coloured, completed and explained.
+    bool knows(QStringView word) const { return lookup(word) || command(word); }
 
     // The known words that start with `prefix` (capitals ignored), in sorted order.
     QStringList completions(QStringView prefix) const;
+
+    std::span<const CommandEntry *const> reference() const { return m_reference; }
 
     // A label that an inserted text defines, such as "[@PlayLevelUp]" (capitals ignored).
     const WordSense *lookupLabel(QStringView label) const;
@@ -52,6 +63,7 @@ public:
 private:
     std::vector<WordSense> m_words;  // sorted by word
     std::vector<WordSense> m_labels; // sorted by word (the label's small-letter form)
+    std::span<const CommandEntry *const> m_reference;
 };
 
 } // namespace script

@@ -20,8 +20,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHelpEvent>
-#include <QInputMethodEvent>
 #include <QInputDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -33,7 +33,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QToolTip>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -75,6 +78,26 @@ QStringList colouredPieces(const QTextBlock &block)
 }
 
 QString lines(const QStringList &list) { return list.join(QStringLiteral("\r\n")); }
+
+QDialog *referenceWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->windowTitle() == QStringLiteral("命令大全") && top->isVisible())
+            return qobject_cast<QDialog *>(top);
+    return nullptr;
+}
+
+// The words the 命令大全 list shows now.
+QStringList shownWords(const QTreeWidget *list)
+{
+    QStringList words;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(list), QTreeWidgetItemIterator::NotHidden); *it; ++it) {
+        const QString word = (*it)->data(0, Qt::UserRole).toString();
+        if (!word.isEmpty() && !(*it)->parent()->isHidden() && !(*it)->parent()->parent()->isHidden())
+            words << word;
+    }
+    return words;
+}
 
 } // namespace
 
@@ -164,6 +187,9 @@ private slots:
     void checkerSaysWhenThereIsNoFault();
 
     void lineNumbersStayInsideTheBox();
+
+    void commandReferenceFindsAndInserts();
+    void commandReferenceOpensAtTheWordAndWhereItWasLeft();
 };
 
 void TestScriptBox::initTestCase()
@@ -202,6 +228,8 @@ void TestScriptBox::colours_data()
                                "#say", "欢迎<$username>！<传送/@next> <离开/@exit>\\", "give 屠龙 1", "#elseact",
                                "gvie 屠龙 1", "#call [\\任务\\a.txt] @任务", "[goods]", "屠龙 1 0", "[@next]",
                                "<确定/@ok/fcolor=250>", "#include 常量.txt", "#act", "mov s$名字 你好"});
+    const QString prefixes = lines(
+        {"[@main]", "#if", "not checkgold 100", "#act", "s99.give 屠龙 1", "mapmove 3 330 330"});
     QTest::newRow("label") << npc << 1 << QStringList{"definition:@main"};
     QTest::newRow("header") << npc << 2 << QStringList{"header:#if"};
     QTest::newRow("known condition, number") << npc << 3 << QStringList{"command:checkgold", "number:100"};
@@ -214,8 +242,13 @@ void TestScriptBox::colours_data()
     QTest::newRow("#call") << npc << 12 << QStringList{"header:#call", "reference:\\任务\\a.txt", "reference:@任务"};
     QTest::newRow("goods") << npc << 14 << QStringList{};
     QTest::newRow("link with a colour") << npc << 16 << QStringList{"link:确定", "reference:@ok", "markup:/fcolor=250"};
-    QTest::newRow("unknown directive") << npc << 17 << QStringList{};
+    QTest::newRow("directive the reference knows") << npc << 17 << QStringList{"header:#include"};
     QTest::newRow("named variable, command the program knows") << npc << 19 << QStringList{"command:mov", "variable:s$名字"};
+    QTest::newRow("the word after NOT") << prefixes << 3 << QStringList{"command:checkgold", "number:100"};
+    QTest::newRow("the word after a player's variable")
+        << prefixes << 5 << QStringList{"variable:s99", "command:give", "number:1"};
+    QTest::newRow("a word only the reference knows")
+        << prefixes << 6 << QStringList{"command:mapmove", "number:3", "number:330", "number:330"};
 }
 
 void TestScriptBox::colours()
@@ -361,7 +394,18 @@ void TestScriptBox::completion_data()
         << "[@main]\r\n" << "#els" << true << QList<int>{Qt::Key_Down, Qt::Key_Tab} << "[@main]\r\n#elsesay";
     QTest::newRow("capitals typed, small letters taken")
         << "#act\r\n" << "GIV" << true << QList<int>{Qt::Key_Return} << "#act\r\ngive";
-    QTest::newRow("indented") << "#act\r\n" << "  recall" << true << QList<int>{Qt::Key_Return} << "#act\r\n  recallpointmove";
+    QTest::newRow("indented") << "#act\r\n"
+                              << "  recallpo" << true << QList<int>{Qt::Key_Return} << "#act\r\n  recallpointmove";
+    QTest::newRow("under #if the conditions first")
+        << "#if\r\n"
+        << "c" << true << QList<int>{Qt::Key_Return} << "#if\r\ncastlechangeday";
+    QTest::newRow("under #act the actions first")
+        << "#if\r\n#act\r\n"
+        << "c" << true << QList<int>{Qt::Key_Return} << "#if\r\n#act\r\ncalcpercent";
+    QTest::newRow("after NOT") << "#if\r\n"
+                               << "not checkgo" << true << QList<int>{Qt::Key_Return} << "#if\r\nnot checkgold";
+    QTest::newRow("after a prefix") << "#act\r\n"
+                                    << "H.mapm" << true << QList<int>{Qt::Key_Return} << "#act\r\nh.mapmove";
     QTest::newRow("Escape closes, Enter then breaks the line")
         << "#act\r\n" << "giv" << true << QList<int>{Qt::Key_Escape, Qt::Key_Return} << "#act\r\ngiv\r\n";
     QTest::newRow("no list in dialogue")
@@ -396,22 +440,22 @@ void TestScriptBox::completionListShowsExplanations()
 {
     box->setScriptText(QStringLiteral("#act\r\n"));
     caretAtEnd();
-    type(QStringLiteral("take"));
+    type(QStringLiteral("takeo"));
     QTRY_VERIFY(box->completionList() && box->completionList()->isVisible());
     const QAbstractItemModel *shown = box->completionList()->model();
     QStringList rows;
     for (int row = 0; row < shown->rowCount(); ++row)
         rows << shown->index(row, 0).data().toString();
-    QCOMPARE(rows.size(), 2); // take, takew
-    QVERIFY2(rows[0].startsWith(QStringLiteral("take ")) && rows[0].contains(QStringLiteral("如：take 圣战戒指 1")),
-             qPrintable(rows.join(u'|')));
-    QVERIFY(rows[1].startsWith(QStringLiteral("takew ")));
+    // Each word in its form, then what it does.
+    QCOMPARE(rows,
+             (QStringList{"takeoffitem 位置    脱下身上某个位置的装备。",
+                          "takeonitem 物品名 位置    把物品穿戴到身上指定位置。"}));
     // Taking a word is one step of undo: the typed start comes back.
     press(Qt::Key_Down);
     press(Qt::Key_Return);
-    QCOMPARE(box->scriptText(), QStringLiteral("#act\r\ntakew"));
+    QCOMPARE(box->scriptText(), QStringLiteral("#act\r\ntakeonitem"));
     box->undo();
-    QCOMPARE(box->scriptText(), QStringLiteral("#act\r\ntake"));
+    QCOMPARE(box->scriptText(), QStringLiteral("#act\r\ntakeo"));
 }
 
 void TestScriptBox::explanations_data()
@@ -419,7 +463,12 @@ void TestScriptBox::explanations_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("column");
     QTest::addColumn<QStringList>("expected"); // parts of the tooltip; none: no tooltip
-    QTest::newRow("known command") << 3 << 1 << QStringList{"take", "如：take 圣战戒指 1", "执行脚本命令代码"};
+    QTest::newRow("known command") << 3 << 1 << QStringList{"take", "take 物品名 数量",    "从背包里收走物品",
+                                                            "例：", "如：take 圣战戒指 1", "执行脚本命令代码"};
+    QTest::newRow("the word after NOT") << 9 << 6 << QStringList{"checkitem 物品名 数量", "检查背包里"};
+    QTest::newRow("a word only the reference knows")
+        << 11 << 2 << QStringList{"mapmove 地图号 X坐标 Y坐标", "mapmove 3 330 330"};
+    QTest::newRow("a note where engines differ") << 12 << 2 << QStringList{"delaygoto", "因引擎而异"};
     QTest::newRow("header") << 2 << 2 << QStringList{"#act", "执行命令", "常用脚本功能"};
     QTest::newRow("label the server answers") << 4 << 5 << QStringList{"@exit", "关闭对话框", "F12"};
     QTest::newRow("label of the script") << 4 << 17 << QStringList{"@next", "F12"};
@@ -435,8 +484,9 @@ void TestScriptBox::explanations()
     QFETCH(int, line);
     QFETCH(int, column);
     QFETCH(QStringList, expected);
-    box->setScriptText(lines({"[@main]", "#act", "take 圣战戒指 1", "<离开/@exit> <下一步/@next>", "[@PlayLevelUp]",
-                              "#act", "gvie 屠龙 1"}));
+    box->setScriptText(
+        lines({"[@main]", "#act", "take 圣战戒指 1", "<离开/@exit> <下一步/@next>", "[@PlayLevelUp]", "#act",
+               "gvie 屠龙 1", "#if", "not checkitem 屠龙 1", "#act", "mapmove 3 330 330", "delaygoto 1000 @main"}));
     const QString shown = explanationAt(line, column);
     if (expected.isEmpty()) {
         QCOMPARE(shown, QString());
@@ -699,3 +749,82 @@ void TestScriptBox::lineNumbersStayInsideTheBox()
 
 QTEST_MAIN(TestScriptBox)
 #include "test_script_box.moc"
+
+void TestScriptBox::commandReferenceFindsAndInserts()
+{
+    box->setScriptText(lines({"[@main]", "#act", ""}));
+    caretAtEnd();
+    menuItem(QStringLiteral("命令大全"))->trigger();
+    QDialog *reference = referenceWindow();
+    QVERIFY(reference);
+    QVERIFY(!reference->isModal());
+    auto *search = reference->findChild<QLineEdit *>(QStringLiteral("搜索命令"));
+    auto *list = reference->findChild<QTreeWidget *>(QStringLiteral("命令列表"));
+    auto *entry = reference->findChild<QTextBrowser *>(QStringLiteral("命令说明"));
+    auto *insert = reference->findChild<QPushButton *>(QStringLiteral("插入到光标处"));
+    QVERIFY(search && list && entry && insert);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("条件（写在 #if 下）"));
+    QVERIFY(shownWords(list).size() > 300);
+
+    search->insert(QStringLiteral("传送")); // Chinese comes from the input method
+    const QStringList teleport = shownWords(list);
+    for (const char *word : {"mapmove", "map", "movr", "gohome"})
+        QVERIFY2(teleport.contains(QLatin1String(word)), qPrintable(teleport.join(u' ')));
+    QVERIFY(!teleport.contains(QStringLiteral("give")));
+
+    search->clear();
+    QTest::keyClicks(search, QStringLiteral("MAPMOVE"));
+    const QStringList spelt = shownWords(list);
+    QVERIFY2(spelt.contains(QStringLiteral("groupmapmove")) && !spelt.contains(QStringLiteral("map")),
+             qPrintable(spelt.join(u' ')));
+    // The word spelt out is the one chosen, among the others that hold it.
+    QCOMPARE(list->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("mapmove"));
+    QVERIFY2(entry->toPlainText().contains(QStringLiteral("传送到指定地图的指定坐标")),
+             qPrintable(entry->toPlainText()));
+    QVERIFY(entry->toPlainText().contains(QStringLiteral("mapmove 3 330 330")));
+
+    // The chosen form goes in at the caret, capitals made small as for any typed text.
+    QTest::mouseClick(insert, Qt::LeftButton);
+    QCOMPARE(box->scriptText(), lines({"[@main]", "#act", "mapmove 地图号 x坐标 y坐标"}));
+    QVERIFY(reference->isVisible());
+    box->undo();
+    QCOMPARE(box->scriptText(), lines({"[@main]", "#act", ""}));
+}
+
+void TestScriptBox::commandReferenceOpensAtTheWordAndWhereItWasLeft()
+{
+    box->setScriptText(lines({"#if", "not checkitem 屠龙 1", "#act", "xyzzy 1"}));
+    box->setFocus();
+    QTextCursor onWord(box->document()->findBlockByNumber(1));
+    onWord.setPosition(onWord.position() + 7);
+    box->setTextCursor(onWord);
+    QTest::keyClick(box, Qt::Key_F1);
+    QDialog *reference = referenceWindow();
+    QVERIFY(reference);
+    auto *list = reference->findChild<QTreeWidget *>(QStringLiteral("命令列表"));
+    QCOMPARE(list->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("checkitem"));
+    const QPoint leftAt(60, 50);
+    reference->move(leftAt);
+    reference->close();
+
+    // A word the reference does not know is looked for; the window opens where it was left, in a
+    // main window of its own as after a new start.
+    delete window;
+    window = new MainWindow(defaultSite());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setVocabulary(programVocabulary());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    box = window->scriptBox();
+    box->setScriptText(lines({"#if", "not checkitem 屠龙 1", "#act", "xyzzy 1"}));
+    box->setFocus();
+    QTextCursor onUnknown(box->document()->findBlockByNumber(3));
+    onUnknown.setPosition(onUnknown.position() + 2);
+    box->setTextCursor(onUnknown);
+    QTest::keyClick(box, Qt::Key_F1);
+    reference = referenceWindow();
+    QVERIFY(reference);
+    QCOMPARE(reference->pos(), leftAt);
+    QCOMPARE(reference->findChild<QLineEdit *>(QStringLiteral("搜索命令"))->text(), QStringLiteral("xyzzy"));
+    QCOMPARE(box->scriptText(), lines({"#if", "not checkitem 屠龙 1", "#act", "xyzzy 1"}));
+}

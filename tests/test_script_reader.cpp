@@ -116,7 +116,19 @@ void TestScriptReader::pieces_data()
                                                            "argument:】在", "variable:%m", "argument:(", "variable:%x",
                                                            "argument::", "variable:%y", "argument:)放烟花"}
                                             << "action";
-    QTest::newRow("bound variable command") << "S99.CheckOnline" << cond << QStringList{"command:S99.CheckOnline"} << "condition";
+    QTest::newRow("command for the player named in S99")
+        << "S99.CheckOnline" << cond << QStringList{"variable:S99", "command:CheckOnline"} << "condition";
+    QTest::newRow("command for the player named in a variable")
+        << "<$STR(S99)>.give 金创药 1" << act
+        << QStringList{"variable:<$STR(S99)>", "command:give", "argument:金创药", "number:1"} << "action";
+    QTest::newRow("hero's command") << "H.CHECKLEVEL 30" << cond << QStringList{"command:CHECKLEVEL", "number:30"}
+                                    << "condition";
+    QTest::newRow("NOT, blanks") << " NOT\t checkitem 金币 1" << cond
+                                 << QStringList{"command:checkitem", "argument:金币", "number:1"} << "condition";
+    QTest::newRow("not alone is the word")
+        << "not ;否" << cond << QStringList{"command:not", "comment:;否"} << "condition";
+    QTest::newRow("a dot elsewhere is no prefix")
+        << "x1.5 2" << act << QStringList{"command:x1.5", "number:2"} << "action";
     QTest::newRow("command before any label") << "take 物品名字 数量" << out
                                               << QStringList{"command:take", "argument:物品名字", "argument:数量"} << "outside";
     QTest::newRow("link where a command belongs") << "<关闭/@exit>" << act << QStringList{"link:关闭", "reference:@exit"} << "action";
