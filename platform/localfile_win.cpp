@@ -150,6 +150,9 @@ bool writeAt(int fd, const char *data, std::size_t length, std::int64_t offset)
     return true;
 }
 
+// Windows' lazy writer already writes a file's pages behind its writer.
+void startWriting(int, std::int64_t, std::size_t) {}
+
 std::int64_t readAt(int fd, char *data, std::size_t length, std::int64_t offset)
 {
     OVERLAPPED at{};
