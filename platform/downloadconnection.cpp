@@ -197,7 +197,7 @@ private:
         for (;;) {
             int running = 0;
             curl_multi_perform(m_multi, &running);
-            if (running == 0)
+            if (running == 0 || m_reachedEnd)
                 break;
             if (m_task->stopping() || m_task->failed()) {
                 stopped = true;
@@ -227,10 +227,10 @@ private:
             return Verdict::Stopped;
         if (m_verdict)
             return *m_verdict;
-        if (!finished)
-            return Verdict::Stopped;
         if (m_reachedEnd)
             return Verdict::Done;
+        if (!finished)
+            return Verdict::Stopped;
         if (result != CURLE_OK) {
             const std::string words = curl_easy_strerror(result);
             if (resultIsFinal(result))
@@ -285,8 +285,12 @@ private:
         const ReplyVerdict verdict = m_task->admit(m_id, m_reply, m_asked, m_segment);
         switch (verdict.kind) {
         case ReplyVerdict::Kind::Plan:
-        case ReplyVerdict::Kind::Use:
+        case ReplyVerdict::Kind::Use: {
+            const std::optional<ReplyIdentity> known = m_task->identity();
+            const std::int64_t total = known && known->total >= 0 ? known->total : SegmentTable::kUnbounded;
+            m_replyEnd = m_asked.ranged && m_asked.last >= 0 ? m_asked.last + 1 : total;
             return true;
+        }
         case ReplyVerdict::Kind::Retry:
             retry(verdict.failure, verdict.reason);
             return false;
@@ -306,18 +310,23 @@ private:
             if (!admitReply())
                 return 0;
         }
-        const auto [offset, allowed] = m_task->reserve(*m_segment, length);
-        if (allowed > 0) {
-            if (!gather(data, allowed, offset))
+        const SegmentTable::Reservation reserved = m_task->reserve(*m_segment, length);
+        if (reserved.allowed > 0) {
+            if (!gather(data, reserved.allowed, reserved.offset))
                 return 0;
-            m_task->received(m_id, allowed);
+            m_task->received(m_id, reserved.allowed);
             m_lastActivity = Clock::now(); // a wait for the speed limit is no silence of the server
         }
-        if (allowed < length) {
+        if (reserved.allowed < length) {
             // The segment is done (or a finished connection took over the rest of it): stop here.
             m_reachedEnd = true;
-            return allowed;
+            return reserved.allowed;
         }
+        // The segment is whole while its reply goes on (the first reply runs to the file's end, and a
+        // segment split by a takeover ends before its reply): the transfer ends now rather than when
+        // the next bytes come, which a rate-limiting server may hold back for tens of milliseconds.
+        if (reserved.filled && reserved.offset + std::int64_t(reserved.allowed) < m_replyEnd)
+            m_reachedEnd = true;
         return length;
     }
 
@@ -389,6 +398,7 @@ private:
 
     // The request under way and what its reply said so far.
     RequestedRange m_asked;
+    std::int64_t m_replyEnd = 0; // one past the reply's last byte, once it is admitted
     ReplyFacts m_reply;
     bool m_checked = false;
     bool m_reachedEnd = false;

@@ -141,7 +141,7 @@ std::optional<ReplyIdentity> DownloadTask::identity() const
     return m_identity;
 }
 
-std::pair<std::int64_t, std::size_t> DownloadTask::reserve(int segment, std::size_t length)
+SegmentTable::Reservation DownloadTask::reserve(int segment, std::size_t length)
 {
     std::lock_guard lock(m_mutex);
     return m_segments.reserve(segment, length);

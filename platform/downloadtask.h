@@ -53,7 +53,7 @@ public:
     ReplyVerdict admit(int connection, const ReplyFacts &reply, const RequestedRange &asked, std::optional<int> &segment);
     // What the first reply said; nothing before it came.
     std::optional<ReplyIdentity> identity() const;
-    std::pair<std::int64_t, std::size_t> reserve(int segment, std::size_t length);
+    SegmentTable::Reservation reserve(int segment, std::size_t length);
     bool write(const char *data, std::size_t length, std::int64_t offset) { return m_file.write(data, length, offset); }
     void received(int connection, std::size_t length);
     SegmentTable::Range remaining(int segment) const;

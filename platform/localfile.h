@@ -23,6 +23,9 @@ std::int64_t size(const std::string &path); // -1 when it cannot be read
 bool createBeside(const std::string &target, PartHandle &part, std::string &reason);
 bool setSize(int fd, std::int64_t size);
 bool writeAt(int fd, const char *data, std::size_t length, std::int64_t offset);
+// Asks the system to start writing these bytes to the disk now, without waiting for it: the flush
+// before the commit then finds little left to write. Where the system has no such request, nothing.
+void startWriting(int fd, std::int64_t offset, std::size_t length);
 // Up to `length` bytes from `offset`: the count read, 0 at the end, -1 on failure. The part is read
 // through its own handle: on Windows another opener would need FILE_SHARE_DELETE, on Linux /proc.
 std::int64_t readAt(int fd, char *data, std::size_t length, std::int64_t offset);

@@ -74,6 +74,12 @@ bool writeAt(int fd, const char *data, std::size_t length, std::int64_t offset)
     return true;
 }
 
+void startWriting(int fd, std::int64_t offset, std::size_t length)
+{
+    // Only a hint: a file system that cannot take it still has the flush at the commit.
+    ::sync_file_range(fd, off_t(offset), off_t(length), SYNC_FILE_RANGE_WRITE);
+}
+
 std::int64_t readAt(int fd, char *data, std::size_t length, std::int64_t offset)
 {
     for (;;) {

@@ -150,6 +150,10 @@ bool writeAt(int fd, const char *data, std::size_t length, std::int64_t offset)
     return true;
 }
 
+// Windows has no call that starts writing a range and returns: its lazy writer writes behind the
+// writer on its own schedule, and the flush at the commit waits for the rest.
+void startWriting(int, std::int64_t, std::size_t) {}
+
 std::int64_t readAt(int fd, char *data, std::size_t length, std::int64_t offset)
 {
     OVERLAPPED at{};

@@ -70,7 +70,13 @@ bool PartFile::create(const std::string &finalPath, std::int64_t size, std::stri
 
 bool PartFile::write(const char *data, std::size_t length, std::int64_t offset)
 {
-    return localfile::writeAt(m_fd.load(std::memory_order_relaxed), data, length, offset);
+    const int fd = m_fd.load(std::memory_order_relaxed);
+    if (!localfile::writeAt(fd, data, length, offset))
+        return false;
+    // Written behind the download rather than all at the commit, whose flush would otherwise hold
+    // the finished download back by as long as the disk takes to write the whole file.
+    localfile::startWriting(fd, offset, length);
+    return true;
 }
 
 bool PartFile::readAll(std::vector<unsigned char> &content) const

@@ -24,14 +24,14 @@ SegmentTable::Range SegmentTable::range(int segment) const
     return {s.position, s.end};
 }
 
-std::pair<std::int64_t, std::size_t> SegmentTable::reserve(int segment, std::size_t length)
+SegmentTable::Reservation SegmentTable::reserve(int segment, std::size_t length)
 {
     Segment &s = m_segments[std::size_t(segment)];
     const std::int64_t room = s.end - s.position;
     const auto allowed = std::size_t(std::clamp<std::int64_t>(room, 0, std::int64_t(length)));
     const std::int64_t offset = s.position;
     s.position += std::int64_t(allowed);
-    return {offset, allowed};
+    return {offset, allowed, s.position >= s.end};
 }
 
 std::int64_t SegmentTable::restart(int segment)

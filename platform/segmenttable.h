@@ -32,9 +32,13 @@ public:
     int owner(int segment) const { return m_segments[std::size_t(segment)].owner; }
     void setOwner(int segment, int owner) { m_segments[std::size_t(segment)].owner = owner; }
 
-    // Up to `length` bytes at the segment's position: the offset to write them at and how many may be
-    // written (fewer when the segment's end was moved, 0 when it is done). The position moves past them.
-    std::pair<std::int64_t, std::size_t> reserve(int segment, std::size_t length);
+    struct Reservation {
+        std::int64_t offset; // where the bytes go
+        std::size_t allowed; // how many of them the segment takes: fewer when its end was moved, 0 when it is done
+        bool filled;         // with them the segment has reached its end
+    };
+    // Up to `length` bytes at the segment's position, which moves past them.
+    Reservation reserve(int segment, std::size_t length);
     // Starts the segment over from its beginning; returns how many bytes it had taken.
     std::int64_t restart(int segment);
     // The body of a file of unknown size has ended: its segment ends where it stands.

@@ -432,6 +432,32 @@ private slots:
         }
     }
 
+    // The first connection asks for the whole file but owns only its first segment. Once that has
+    // arrived it is done: it neither waits for the server's next bytes only to drop them nor times out.
+    void connectionEndsWithItsSegment()
+    {
+        const QByteArray content = randomBytes(1024 * 1024 + 7);
+        FaultServer server(content, FaultServer::Fault::SilentAfterHalf, true);
+        QVERIFY(server.start());
+        QTemporaryDir local;
+        const QString target = local.filePath(QStringLiteral("program.exe"));
+        auto recorder = std::make_shared<Recorder>();
+        UpdateTask task = taskFor(server.address(), target, recorder);
+        task.connections = 2; // the first segment is the first half
+        QElapsedTimer clock;
+        clock.start();
+        Downloader downloader(std::string{});
+        QVERIFY(downloader.add(task));
+        QVERIFY(recorder->waitFor(download::TaskEnded, 60000));
+        const DownloadEvent ended = recorder->ended();
+        QVERIFY2(ended.outcome == DownloadOutcome::Complete, ended.reason.c_str());
+        QCOMPARE(sha256(readFile(target)), sha256(content));
+        QVERIFY2(clock.elapsed() < task.receiveTimeout / 2,
+                 qPrintable(QStringLiteral("%1 ms, with a receive time-out of %2 ms")
+                                .arg(clock.elapsed())
+                                .arg(task.receiveTimeout)));
+    }
+
     void proxyGetsTheFullAddressAndReferer_data()
     {
         QTest::addColumn<QString>("referer"); // "" = none given

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <optional>
+#include <tuple>
 
 Q_DECLARE_METATYPE(ReplyVerdict::Kind)
 Q_DECLARE_METATYPE(DownloadFailure)
@@ -121,10 +122,15 @@ void TestDownloadParts::reserveTakeOverRestart()
     table.plan(8 * kSegment, true, 2, 1); // [0, 4S) for 1, [4S, 8S) for nobody yet
     table.setOwner(1, 2);
 
-    // Reserving moves the position, never past the end.
-    QCOMPARE(table.reserve(0, 1000), (std::pair<std::int64_t, std::size_t>{0, 1000}));
-    QCOMPARE(table.reserve(0, 4 * kSegment), (std::pair<std::int64_t, std::size_t>{1000, std::size_t(4 * kSegment - 1000)}));
-    QCOMPARE(table.reserve(0, 10).second, std::size_t(0));
+    // Reserving moves the position, never past the end, and tells when the end is reached.
+    const auto reserved = [&](int segment, std::size_t length) {
+        const SegmentTable::Reservation r = table.reserve(segment, length);
+        return std::tuple{r.offset, r.allowed, r.filled};
+    };
+    QCOMPARE(reserved(0, 1000), (std::tuple<std::int64_t, std::size_t, bool>{0, 1000, false}));
+    QCOMPARE(reserved(0, 4 * kSegment),
+             (std::tuple<std::int64_t, std::size_t, bool>{1000, std::size_t(4 * kSegment - 1000), true}));
+    QCOMPARE(reserved(0, 10), (std::tuple<std::int64_t, std::size_t, bool>{4 * kSegment, 0, true}));
 
     // Connection 1 is done: it takes the back half of what connection 2 still lacks.
     table.reserve(1, std::size_t(kSegment));

@@ -247,6 +247,9 @@ void FaultServer::serve(SocketHandle client, int /*connectionIndex*/)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(kOneByteEveryMs));
         }
+    } else if (m_fault == Fault::SilentAfterHalf && first == 0) {
+        sendAll(client, content.left(body.size() / 2));
+        idleUntilClosed(client);
     } else if (m_fault == Fault::SlowStart && first == 0) {
         for (qint64 offset = 0; offset < content.size() && !m_stopping; offset += kTrickleChunk) {
             if (!sendAll(client, content.mid(offset, kTrickleChunk)))

@@ -36,6 +36,7 @@ public:
         SilentlyChanging,     // no ETag, no Last-Modified; the first reply is cut after a tenth of its body,
                               // and after it the content changes, keeping its size
         Trickle,              // headers, then one byte every 500 ms
+        SilentAfterHalf,      // replies that begin at offset 0 send the file's first half, then fall silent
     };
     // Bytes sent as they are (status line, headers and body) in answer to every request.
     struct RawReply {
