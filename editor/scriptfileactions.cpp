@@ -64,7 +64,8 @@ bool ScriptFileActions::openScriptFile(const QString &path, std::optional<Script
     }
     m_scriptBox->document()->setModified(false);
     m_currentPath = path;
-    m_encoding = m_fileEncoding = load.encoding;
+    m_encoding = load.encoding;
+    m_fileEncoding = load.fileEncoding;
     m_invalidBytes = load.invalidBytes;
     emit scriptFileChanged();
     if (load.cutAtZero) {

@@ -136,6 +136,8 @@ ScriptLoad Loading::run()
     load.cutAtZero = m_result.cutAtZero;
     load.bytesRead = m_bytesShown;
     load.encoding = m_decoder.encoding();
+    if (isUtf8(load.encoding))
+        load.fileEncoding = m_decoder.hadByteOrderMark() ? ScriptEncoding::Utf8WithBom : ScriptEncoding::Utf8;
     load.invalidBytes = m_decoder.hadInvalidBytes();
     if (m_cancelled) {
         load.outcome = ScriptLoad::Outcome::Cancelled;

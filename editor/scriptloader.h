@@ -18,7 +18,10 @@ struct ScriptLoad {
     QString error;          // why it failed
     bool cutAtZero = false; // the file went on after a zero byte
     qint64 bytesRead = 0;   // the bytes before the first zero byte
-    ScriptEncoding encoding = ScriptEncoding::Gbk;
+    ScriptEncoding encoding = ScriptEncoding::Gbk; // the text's, for saving
+    // The one that writes the file's bytes back unchanged: other than `encoding` only where the
+    // reading was told to add or drop the byte-order mark.
+    ScriptEncoding fileEncoding = ScriptEncoding::Gbk;
     bool invalidBytes = false; // some bytes were not text in that encoding (they are kept as they are)
 };
 

@@ -44,6 +44,8 @@ public:
     ScriptEncoding encoding() const;
     // Whether some bytes were not text in that encoding (they come through unchanged as escapes).
     bool hadInvalidBytes() const { return m_invalidBytes; }
+    // Whether the file started with the UTF-8 byte-order mark, read as such (not as GBK text).
+    bool hadByteOrderMark() const { return m_withBom; }
 
 private:
     enum class State { Ascii, MaybeUtf8, Utf8, Gbk };

@@ -687,7 +687,10 @@ void TestEditor::encodingMenuReadsTheUnchangedFileAgain()
     // and still come back unchanged.
     const QByteArray changed = gbk::encode(u"[@战士]\r\n#act\r\n给予 屠龙 1\r\n");
     writeFile(path("npc.txt"), changed);
-    answers.plan(QStringLiteral("Ok"));
+    answers.plan([](QWidget *message) {
+        keepScreenshot(message->grab().toImage(), QStringLiteral("encoding-read-again"));
+        qobject_cast<QMessageBox *>(message)->button(QMessageBox::Ok)->click();
+    });
     chooseEncoding(QStringLiteral("UTF-8"));
     QVERIFY(answers.finished());
     const QString said = answers.seen().value(1);
@@ -713,6 +716,18 @@ void TestEditor::encodingMenuReadsTheUnchangedFileAgain()
 void TestEditor::encodingMenuSetsWhatTheNextSaveWrites()
 {
     ModalAnswerer answers(QStringList{});
+    // Read again as UTF-8 with BOM: the file has no mark yet, so there is something to save.
+    const QByteArray plain = gbk::encode(u"[@main]\r\n你好");
+    writeFile(path("plain.txt"), plain);
+    QVERIFY(files->openScriptFile(path("plain.txt")));
+    answers.plan(QStringLiteral("Ok"));
+    chooseEncoding(QStringLiteral("UTF-8（带 BOM）"));
+    QVERIFY(answers.finished());
+    QVERIFY(answers.seen().value(0).contains(QStringLiteral("已按 UTF-8（带 BOM） 编码重新读入")));
+    QVERIFY(files->hasUnsavedChanges());
+    QVERIFY(files->saveScriptFile(path("plain.txt")));
+    QCOMPARE(readBytes(path("plain.txt")), "\xEF\xBB\xBF" + plain);
+
     // UTF-8 with and without the mark read alike: only the next save changes, and until it is
     // written there is something to save.
     const QByteArray utf8 = QStringLiteral("[@战士导师]\r\n").toUtf8();
@@ -721,7 +736,7 @@ void TestEditor::encodingMenuSetsWhatTheNextSaveWrites()
     answers.plan(QStringLiteral("Ok"));
     chooseEncoding(QStringLiteral("UTF-8"));
     QVERIFY(answers.finished());
-    QVERIFY(answers.seen().value(0).contains(QStringLiteral("去掉文件开头的字节顺序标记")));
+    QVERIFY(answers.seen().value(1).contains(QStringLiteral("去掉文件开头的字节顺序标记")));
     QVERIFY(files->hasUnsavedChanges());
     QVERIFY(files->saveScriptFile(path("bom.txt")));
     QCOMPARE(readBytes(path("bom.txt")), utf8);
@@ -735,8 +750,8 @@ void TestEditor::encodingMenuSetsWhatTheNextSaveWrites()
     answers.plan(QStringLiteral("Ok"));
     chooseEncoding(QStringLiteral("UTF-8（带 BOM）"));
     QVERIFY(answers.finished());
-    QVERIFY2(answers.seen().value(1).contains(QStringLiteral("下次保存时按 UTF-8（带 BOM） 编码写入")),
-             qPrintable(answers.seen().value(1)));
+    QVERIFY2(answers.seen().value(2).contains(QStringLiteral("下次保存时按 UTF-8（带 BOM） 编码写入")),
+             qPrintable(answers.seen().value(2)));
     QCOMPARE(checkedEncoding(), QStringLiteral("UTF-8（带 BOM）"));
     QVERIFY(files->saveScriptFile(path("gbk.txt")));
     QCOMPARE(readBytes(path("gbk.txt")),
@@ -753,10 +768,10 @@ void TestEditor::encodingMenuSetsWhatTheNextSaveWrites()
     answers.plan(QStringLiteral("Ok"));
     QVERIFY(!files->saveScriptFile(path("emoji.txt")));
     QVERIFY(answers.finished());
-    QVERIFY2(answers.seen().value(2).contains(QStringLiteral("GBK 编码无法保存的字符：😀")),
-             qPrintable(answers.seen().value(2)));
-    QVERIFY2(answers.seen().value(3).contains(QStringLiteral("脚本中有 GBK 编码无法保存的字符：😀")),
+    QVERIFY2(answers.seen().value(3).contains(QStringLiteral("GBK 编码无法保存的字符：😀")),
              qPrintable(answers.seen().value(3)));
+    QVERIFY2(answers.seen().value(4).contains(QStringLiteral("脚本中有 GBK 编码无法保存的字符：😀")),
+             qPrintable(answers.seen().value(4)));
     QCOMPARE(readBytes(path("emoji.txt")), QStringLiteral("give 😀\r\n").toUtf8());
 
     // Clearing starts a new script: GBK again.
