@@ -10,7 +10,7 @@
 #include <QTextBlock>
 
 EncodingChoice::EncodingChoice(QWidget *window, ScriptBox *scriptBox, ScriptFileActions *files)
-    : QObject(window), m_window(window), m_scriptBox(scriptBox), m_files(files)
+    : QObject(window), m_scriptBox(scriptBox), m_files(files)
 {
     connect(files, &ScriptFileActions::scriptFileChanged, this, &EncodingChoice::noteFile);
 }

@@ -31,7 +31,6 @@ private:
     bool fileChangedOnDisk() const;
     QString readAgainAs(ScriptEncoding encoding);
 
-    QWidget *m_window;
     ScriptBox *m_scriptBox;
     ScriptFileActions *m_files;
     // The file as it was when last opened or saved.

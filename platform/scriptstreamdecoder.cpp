@@ -4,6 +4,7 @@
 #include "platform/utf8codec.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 

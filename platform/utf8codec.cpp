@@ -119,11 +119,11 @@ QByteArray encode(QStringView text, QString *unencodable)
         const char16_t c = text[i].unicode();
         char32_t code = c;
         if (c < 0x80) {
-            *dst++ = (unsigned char)c;
+            *dst++ = uchar(c);
             continue;
         }
         if (gbk::isEscape(c)) {
-            *dst++ = (unsigned char)(c - gbk::kEscapeBase);
+            *dst++ = uchar(c - gbk::kEscapeBase);
             continue;
         }
         if (QChar::isSurrogate(c)) {
@@ -136,16 +136,16 @@ QByteArray encode(QStringView text, QString *unencodable)
             }
         }
         if (code < 0x800) {
-            *dst++ = (unsigned char)(0xC0 | (code >> 6));
+            *dst++ = uchar(0xC0 | (code >> 6));
         } else if (code < 0x10000) {
-            *dst++ = (unsigned char)(0xE0 | (code >> 12));
-            *dst++ = (unsigned char)(0x80 | ((code >> 6) & 0x3F));
+            *dst++ = uchar(0xE0 | (code >> 12));
+            *dst++ = uchar(0x80 | ((code >> 6) & 0x3F));
         } else {
-            *dst++ = (unsigned char)(0xF0 | (code >> 18));
-            *dst++ = (unsigned char)(0x80 | ((code >> 12) & 0x3F));
-            *dst++ = (unsigned char)(0x80 | ((code >> 6) & 0x3F));
+            *dst++ = uchar(0xF0 | (code >> 18));
+            *dst++ = uchar(0x80 | ((code >> 12) & 0x3F));
+            *dst++ = uchar(0x80 | ((code >> 6) & 0x3F));
         }
-        *dst++ = (unsigned char)(0x80 | (code & 0x3F));
+        *dst++ = uchar(0x80 | (code & 0x3F));
     }
     out.truncate(dst - start);
     return out;
