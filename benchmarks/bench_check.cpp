@@ -9,9 +9,9 @@
 
 #include "platform/filestore.h"
 #include "platform/gbkcodec.h"
+#include "platform/scriptencoding.h"
 #include "script/checker.h"
 #include "script/linereader.h"
-#include "script/scriptfile.h"
 #include "script/textlines.h"
 
 #include <QCoreApplication>
@@ -149,7 +149,7 @@ qsizetype readAndDecode(const QString &folder)
                        QDirIterator::Subdirectories);
     while (found.hasNext()) {
         const FileReadResult read = readUpToFirstZero(found.next());
-        characters += script::decodeScriptBytes(read.bytes).size();
+        characters += decodeScript(read.bytes).text.size();
     }
     return characters;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+class EncodingChoice;
 class QMenu;
 class QMenuBar;
 
@@ -28,8 +29,10 @@ inline constexpr std::array kEditMenuItems = std::to_array<EditMenuItem>({
     {"命令大全", "F1", &EditActions::commandReference, true},
 });
 
-// The checkable item that turns colours on and off, last, after a separator.
+// The checkable item that turns colours on and off, after a separator.
 inline constexpr std::string_view kColouringItem = "语法着色";
+// Last, the submenu of the script's encodings (kScriptEncodings), the script's own checked.
+inline constexpr std::string_view kEncodingMenu = "编码";
 
-// Adds 编辑 to `bar` with the items above, acting through `actions`.
-QMenu *addEditMenu(QMenuBar *bar, EditActions *actions, bool colouringOn);
+// Adds 编辑 to `bar` with the items above, acting through `actions` and `encodings`.
+QMenu *addEditMenu(QMenuBar *bar, EditActions *actions, bool colouringOn, EncodingChoice *encodings);

@@ -8,6 +8,7 @@
 #include "editor/editactions.h"
 #include "editor/editmenu.h"
 #include "editor/editorsettings.h"
+#include "editor/encodingchoice.h"
 #include "editor/hyperlinkbox.h"
 #include "editor/keywordbuttons.h"
 #include "editor/mainwindowlayout.h"
@@ -81,7 +82,7 @@ void MainWindow::createMenus()
     connect(file->addAction(QStringLiteral("打开")), &QAction::triggered, m_fileActions, &ScriptFileActions::openScript);
     connect(file->addAction(QStringLiteral("保存")), &QAction::triggered, m_fileActions, &ScriptFileActions::saveScript);
     connect(file->addAction(QStringLiteral("退出")), &QAction::triggered, this, &MainWindow::quitRequested);
-    addEditMenu(menuBar(), m_editActions, m_scriptBox->colouring());
+    addEditMenu(menuBar(), m_editActions, m_scriptBox->colouring(), m_encodingChoice);
     QMenu *about = menuBar()->addMenu(QStringLiteral("关于"));
     connect(about->addAction(QStringLiteral("关于本软件")), &QAction::triggered, this, &MainWindow::aboutRequested);
     connect(about->addAction(QStringLiteral("作者信息")), &QAction::triggered, this, &MainWindow::authorRequested);
@@ -131,6 +132,7 @@ void MainWindow::createControls(QWidget *client)
 
     m_fileActions = new ScriptFileActions(this, m_scriptBox, m_explanationBox, m_site.domain);
     m_editActions = new EditActions(this, m_scriptBox, m_fileActions);
+    m_encodingChoice = new EncodingChoice(this, m_scriptBox, m_fileActions);
     m_scriptTarget = new BoxesTarget(this, m_scriptBox, m_explanationBox);
 
     for (const LabelLayout &row : kMainWindowLabels) {

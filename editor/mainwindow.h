@@ -13,6 +13,7 @@ class Vocabulary;
 
 class ClockDisplay;
 class EditActions;
+class EncodingChoice;
 class HyperlinkBox;
 class LowerCaseBox;
 class NoticeTicker;
@@ -67,6 +68,7 @@ private:
     LowerCaseBox *m_explanationBox = nullptr;
     ScriptFileActions *m_fileActions = nullptr;
     EditActions *m_editActions = nullptr;
+    EncodingChoice *m_encodingChoice = nullptr;
     ScriptTarget *m_scriptTarget = nullptr;
     HyperlinkBox *m_tickerBox = nullptr;
     NoticeTicker *m_ticker = nullptr;

@@ -166,6 +166,23 @@ void ScriptBox::appendToReplacement(const ScriptPiece &piece)
     applyLineEnds(first, piece);
 }
 
+void ScriptBox::takeBackReplacement(int lineEnds)
+{
+    QTextDocument *doc = document();
+    QTextBlock last = doc->findBlockByNumber(lineEnds);
+    if (!last.isValid())
+        return;
+    QTextCursor cut(doc);
+    cut.setPosition(last.position());
+    cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    // The line end the next piece's first line will have is not known yet: its block is left as
+    // appending would have left it.
+    last = doc->lastBlock();
+    const QTextBlock before = last.previous();
+    last.setUserState(before.isValid() && (before.userState() == Lf || before.userState() == Cr) ? CrLf : Fresh);
+}
+
 void ScriptBox::finishReplacement()
 {
     if (!m_replaced)

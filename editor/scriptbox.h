@@ -44,6 +44,8 @@ public:
     // caret and its undo history untouched. Each piece but the last ends in a line end.
     void beginReplacement();
     void appendToReplacement(const ScriptPiece &piece);
+    // Takes out what was appended after the first `lineEnds` line ends, as if it had never come.
+    void takeBackReplacement(int lineEnds);
     void finishReplacement();
     void abandonReplacement();
     bool isReplacing() const { return m_replaced != nullptr; }

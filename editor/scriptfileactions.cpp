@@ -5,7 +5,6 @@
 #include "editor/scriptloader.h"
 #include "platform/filedialogs.h"
 #include "platform/filestore.h"
-#include "platform/gbkcodec.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -58,9 +57,9 @@ void ScriptFileActions::openScript()
     openScriptFile(path);
 }
 
-bool ScriptFileActions::openScriptFile(const QString &path)
+bool ScriptFileActions::openScriptFile(const QString &path, std::optional<ScriptEncoding> encoding)
 {
-    const ScriptLoad load = loadScriptFile(path, *m_scriptBox, m_window);
+    const ScriptLoad load = loadScriptFile(path, *m_scriptBox, m_window, encoding);
     if (load.outcome == ScriptLoad::Outcome::Cancelled)
         return false;
     if (load.outcome == ScriptLoad::Outcome::Failed) {
@@ -71,6 +70,10 @@ bool ScriptFileActions::openScriptFile(const QString &path)
     }
     m_scriptBox->document()->setModified(false);
     m_currentPath = path;
+    m_encoding = load.encoding;
+    m_fileEncoding = load.fileEncoding;
+    m_invalidBytes = load.invalidBytes;
+    emit scriptFileChanged();
     if (load.cutAtZero) {
         showMessage(QStringLiteral("文件 %1 的第 %2 个字节是零字节，只读入了它前面的内容。\r\n"
                                    "如果保存到这个文件，零字节后面的内容将会丢失。")
@@ -95,10 +98,10 @@ bool ScriptFileActions::saveScript()
 bool ScriptFileActions::saveScriptFile(const QString &path)
 {
     QString unencodable;
-    const QByteArray bytes = gbk::encode(m_scriptBox->scriptText(), &unencodable);
+    const QByteArray bytes = encodeScriptAs(m_encoding, m_scriptBox->scriptText(), &unencodable);
     if (!unencodable.isEmpty()) {
-        showMessage(QStringLiteral("脚本中有 GBK 编码无法保存的字符：%1\r\n请删除或替换这些字符后再保存。文件没有写入。")
-                        .arg(unencodable),
+        showMessage(QStringLiteral("脚本中有 %1 编码无法保存的字符：%2\r\n请删除或替换这些字符后再保存。文件没有写入。")
+                        .arg(encodingName(m_encoding), unencodable),
                     kDefaultMessageTitle, QMessageBox::Warning);
         return false;
     }
@@ -111,22 +114,26 @@ bool ScriptFileActions::saveScriptFile(const QString &path)
     }
     m_scriptBox->document()->setModified(false);
     m_currentPath = path;
+    m_fileEncoding = m_encoding;
+    emit scriptFileChanged();
     return true;
 }
 
 void ScriptFileActions::clearScript()
 {
     m_currentPath.clear();
+    m_encoding = m_fileEncoding = ScriptEncoding::Gbk;
     m_scriptBox->setBoxText(QString());
     m_explanationBox->setBoxText(QString());
     m_scriptBox->document()->setModified(false);
+    emit scriptFileChanged();
     showMessage(QStringLiteral("内容已经清空"));
     m_explanationBox->setBoxText(QStringLiteral("欢迎使用本燧川脚本编辑器\r\n") + m_siteDomain);
 }
 
 bool ScriptFileActions::hasUnsavedChanges() const
 {
-    return m_scriptBox->document()->isModified();
+    return m_scriptBox->document()->isModified() || (!m_currentPath.isEmpty() && m_encoding != m_fileEncoding);
 }
 
 bool ScriptFileActions::confirmLeavingChanges()

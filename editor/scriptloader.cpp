@@ -4,7 +4,7 @@
 #include "editor/scriptbox.h"
 #include "editor/scriptpiece.h"
 #include "platform/filestore.h"
-#include "platform/gbkcodec.h"
+#include "platform/scriptstreamdecoder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,7 +37,10 @@ constexpr int kWake = 1;
 class Loading : public QObject
 {
 public:
-    Loading(const QString &path, ScriptBox &box, QWidget *window) : m_path(path), m_box(box), m_window(window) {}
+    Loading(const QString &path, ScriptBox &box, QWidget *window, std::optional<ScriptEncoding> encoding)
+        : m_path(path), m_box(box), m_window(window),
+          m_decoder(encoding ? ScriptStreamDecoder(*encoding) : ScriptStreamDecoder())
+    {}
     ~Loading() override { stopReader(); }
 
     ScriptLoad run();
@@ -47,6 +50,7 @@ private:
     void read();
     bool readPiece(QByteArrayView piece, qint64 fileSize);
     bool hand(QByteArrayView bytes);
+    bool queue(ScriptStreamDecoder::Text text);
     void wakeBox();
 
     // The GUI thread.
@@ -68,12 +72,26 @@ private:
     bool m_finished = false; // every piece is in the box
     bool m_cancelled = false;
     qint64 m_bytesShown = 0;
+    // After each piece in the box: the line ends and the file's bytes so far.
+    struct Shown {
+        int lineEnds;
+        qint64 bytes;
+    };
+    std::vector<Shown> m_shown;
+
+    // A piece for the box; when keepPieces is 0 or more, the pieces after the first keepPieces are
+    // taken out of the box before it goes in (the decoder read them in the wrong encoding).
+    struct Queued {
+        ScriptPiece piece;
+        int keepPieces = -1;
+    };
 
     std::thread m_reader;
     QByteArray m_carry; // read, not yet handed over: the start of a line
+    ScriptStreamDecoder m_decoder;
     std::mutex m_mutex; // guards what follows
     std::condition_variable m_roomLeft;
-    std::deque<ScriptPiece> m_pieces;
+    std::deque<Queued> m_pieces;
     qint64 m_waitingBytes = 0;
     qint64 m_fileSize = 0;
     bool m_readerDone = false;
@@ -117,6 +135,10 @@ ScriptLoad Loading::run()
     ScriptLoad load;
     load.cutAtZero = m_result.cutAtZero;
     load.bytesRead = m_bytesShown;
+    load.encoding = m_decoder.encoding();
+    if (isUtf8(load.encoding))
+        load.fileEncoding = m_decoder.hadByteOrderMark() ? ScriptEncoding::Utf8WithBom : ScriptEncoding::Utf8;
+    load.invalidBytes = m_decoder.hadInvalidBytes();
     if (m_cancelled) {
         load.outcome = ScriptLoad::Outcome::Cancelled;
     } else if (!m_result.ok) {
@@ -173,11 +195,17 @@ bool Loading::readPiece(QByteArrayView piece, qint64 fileSize)
     return true;
 }
 
-// Decodes whole lines and queues them for the box; waits while the box is far behind.
+// Decodes whole lines and queues them for the box.
 bool Loading::hand(QByteArrayView bytes)
 {
-    ScriptPiece piece = scriptPieceOf(gbk::decode(bytes));
-    piece.sourceBytes = bytes.size();
+    return m_decoder.decode(bytes, [this](ScriptStreamDecoder::Text text) { return queue(std::move(text)); });
+}
+
+// Waits while the box is far behind.
+bool Loading::queue(ScriptStreamDecoder::Text text)
+{
+    Queued queued{scriptPieceOf(std::move(text.text)), text.keepTexts};
+    queued.piece.sourceBytes = text.sourceBytes;
     bool wasEmpty;
     {
         std::unique_lock lock(m_mutex);
@@ -185,8 +213,8 @@ bool Loading::hand(QByteArrayView bytes)
         if (m_stop)
             return false;
         wasEmpty = m_pieces.empty();
-        m_waitingBytes += piece.sourceBytes;
-        m_pieces.push_back(std::move(piece));
+        m_waitingBytes += queued.piece.sourceBytes;
+        m_pieces.push_back(std::move(queued));
     }
     if (wasEmpty)
         wakeBox();
@@ -214,7 +242,7 @@ void Loading::turn()
     QElapsedTimer turnTime;
     turnTime.start();
     for (;;) {
-        ScriptPiece piece;
+        Queued queued;
         {
             const std::lock_guard lock(m_mutex);
             if (m_pieces.empty()) {
@@ -224,15 +252,22 @@ void Loading::turn()
                 }
                 break;
             }
-            piece = std::move(m_pieces.front());
+            queued = std::move(m_pieces.front());
             m_pieces.pop_front();
-            m_waitingBytes -= piece.sourceBytes;
+            m_waitingBytes -= queued.piece.sourceBytes;
         }
         m_roomLeft.notify_one();
+        if (queued.keepPieces >= 0 && m_box.isReplacing()) {
+            const Shown kept = queued.keepPieces > 0 ? m_shown[std::size_t(queued.keepPieces - 1)] : Shown{0, 0};
+            m_shown.resize(std::size_t(queued.keepPieces));
+            m_box.takeBackReplacement(kept.lineEnds);
+            m_bytesShown = kept.bytes;
+        }
         if (!m_box.isReplacing())
             m_box.beginReplacement();
-        m_box.appendToReplacement(piece);
-        m_bytesShown += piece.sourceBytes;
+        m_box.appendToReplacement(queued.piece);
+        m_bytesShown += queued.piece.sourceBytes;
+        m_shown.push_back({(m_shown.empty() ? 0 : m_shown.back().lineEnds) + queued.piece.lineEnds, m_bytesShown});
         if (turnTime.elapsed() >= kTurnMs) {
             scheduleTurn();
             break;
@@ -271,8 +306,8 @@ void Loading::stopReader()
 
 } // namespace
 
-ScriptLoad loadScriptFile(const QString &path, ScriptBox &box, QWidget *window)
+ScriptLoad loadScriptFile(const QString &path, ScriptBox &box, QWidget *window, std::optional<ScriptEncoding> encoding)
 {
-    Loading loading(path, box, window);
+    Loading loading(path, box, window, encoding);
     return loading.run();
 }

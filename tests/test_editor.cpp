@@ -7,6 +7,7 @@
 #include "editor/scriptbox.h"
 #include "editor/scriptfileactions.h"
 #include "platform/gbkcodec.h"
+#include "platform/scriptencoding.h"
 
 #include "hostprocess.h"
 #include "modalanswerer.h"
@@ -61,6 +62,35 @@ class TestEditor : public QObject
     {
         return window->findChild<QPushButton *>(QStringLiteral("按钮%1").arg(number));
     }
+    // The items of 编辑 / 编码.
+    QList<QAction *> encodingItems() const
+    {
+        for (QAction *menu : window->menuBar()->actions())
+            for (QAction *item : menu->menu()->actions())
+                if (item->menu() && item->text() == u"编码")
+                    return item->menu()->actions();
+        return {};
+    }
+    void chooseEncoding(const QString &name) const
+    {
+        for (QAction *item : encodingItems())
+            if (item->text() == name)
+                item->trigger();
+    }
+    QString checkedEncoding() const
+    {
+        QStringList checked;
+        for (QAction *item : encodingItems())
+            if (item->isChecked())
+                checked << item->text();
+        return checked.join(u',');
+    }
+    void typeAtLineStart(int line, const QString &text)
+    {
+        QTextCursor c(box->document()->findBlockByNumber(line));
+        box->setTextCursor(c);
+        box->insertPlainText(text);
+    }
 
 private slots:
     void init();
@@ -85,6 +115,12 @@ private slots:
     void longOpenShowsProgressAndCanBeCancelled();
     void linesAcrossThePiecesOfALongOpen();
     void charactersGbkCannotHoldAreNamedAndNothingIsWritten();
+    void eachFileKeepsItsEncoding_data();
+    void eachFileKeepsItsEncoding();
+    void longOpenDecidesTheEncodingOnTheWay_data();
+    void longOpenDecidesTheEncodingOnTheWay();
+    void encodingMenuReadsTheUnchangedFileAgain();
+    void encodingMenuSetsWhatTheNextSaveWrites();
     void saveDialogAddsTxtAsksBeforeReplacingAndRemembers();
     void saveDialogOffersTheOpenedScript();
     void cancelledDialogsChangeNothing();
@@ -537,6 +573,216 @@ void TestEditor::charactersGbkCannotHoldAreNamedAndNothingIsWritten()
     QCOMPARE(readBytes(path("kept.txt")), QByteArray("kept"));
 }
 
+void TestEditor::eachFileKeepsItsEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text"); // what the box shows
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QByteArray>("saved"); // after "屠龙 " was typed at the start of the second line
+    const QByteArray bom("\xEF\xBB\xBF");
+    const auto u8 = [](const char16_t *t) { return QString::fromUtf16(t).toUtf8(); };
+    const auto gb = [](const char16_t *t) { return gbk::encode(QString::fromUtf16(t)); };
+    QTest::newRow("gbk") << gb(u"[@战士导师]\r\n#SAY\r\n") << QStringLiteral("[@战士导师]\r\n#say\r\n") << "GBK"
+                         << gb(u"[@战士导师]\r\n屠龙 #say\r\n");
+    QTest::newRow("gbk, user-defined area") << QByteArray("\xA9\xFB\r\ngive\r\n") << gbk::decode("\xA9\xFB\r\ngive\r\n")
+                                            << "GBK" << QByteArray("\xA9\xFB\r\n") + gb(u"屠龙 give\r\n");
+    QTest::newRow("gbk with bytes that are not text")
+        << QByteArray("a\x80\xFF\r\nb\xC4") << gbk::decode("a\x80\xFF\r\nb\xC4") << "GBK"
+        << QByteArray("a\x80\xFF\r\n") + gb(u"屠龙 b") + "\xC4";
+    QTest::newRow("utf-8") << u8(u"[@战士导师]\r\n#SAY\r\n") << QStringLiteral("[@战士导师]\r\n#say\r\n") << "UTF-8"
+                           << u8(u"[@战士导师]\r\n屠龙 #say\r\n");
+    QTest::newRow("utf-8 with bom") << bom + u8(u"[@战士导师]\r\n#SAY\r\n") << QStringLiteral("[@战士导师]\r\n#say\r\n")
+                                    << "UTF-8（带 BOM）" << bom + u8(u"[@战士导师]\r\n屠龙 #say\r\n");
+    QTest::newRow("utf-8 with bom and bytes that are not text")
+        << bom + "a\xC4\r\nb\n"
+        << QStringLiteral("a") + QChar(gbk::kEscapeBase + 0xC4) + QStringLiteral("\r\nb\n") << "UTF-8（带 BOM）"
+        << bom + "a\xC4\r\n" + u8(u"屠龙 b\n");
+    QTest::newRow("ascii only") << QByteArray("[@main]\nGIVE") << QStringLiteral("[@main]\ngive") << "GBK"
+                                << QByteArray("[@main]\n") + gb(u"屠龙 give");
+    QTest::newRow("utf-8, mixed line ends") << u8(u"说\r\n话\n你\r好\n\r") << QStringLiteral("说\r\n话\n你\r好\n\r")
+                                            << "UTF-8" << u8(u"说\r\n屠龙 话\n你\r好\n\r");
+    QTest::newRow("gbk, mixed line ends") << gb(u"说\r\n话\n你\r好\n\r") << QStringLiteral("说\r\n话\n你\r好\n\r")
+                                          << "GBK" << gb(u"说\r\n屠龙 话\n你\r好\n\r");
+}
+
+// Each file opens readable in its own encoding, shows it checked, and is saved back in it: byte for
+// byte but for the line typed into and the capitals made small.
+void TestEditor::eachFileKeepsItsEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, encoding);
+    QFETCH(QByteArray, saved);
+    writeFile(path("in.txt"), bytes);
+    QVERIFY(files->openScriptFile(path("in.txt")));
+    QCOMPARE(box->scriptText(), text);
+    QCOMPARE(checkedEncoding(), encoding);
+    typeAtLineStart(1, QStringLiteral("屠龙 "));
+    QVERIFY(files->saveScriptFile(path("in.txt")));
+    QCOMPARE(readBytes(path("in.txt")), saved);
+    QCOMPARE(checkedEncoding(), encoding);
+}
+
+void TestEditor::longOpenDecidesTheEncodingOnTheWay_data()
+{
+    QTest::addColumn<bool>("gbkLineLate");
+    QTest::newRow("utf-8 throughout") << false;
+    QTest::newRow("utf-8 for megabytes, then a gbk line") << true;
+}
+
+// A long open decides the encoding while the box already fills: from the first byte beyond ASCII,
+// which comes after several pieces, to a GBK line megabytes later that makes it all GBK after all.
+void TestEditor::longOpenDecidesTheEncodingOnTheWay()
+{
+    QFETCH(bool, gbkLineLate);
+    QRandomGenerator random(21);
+    QByteArray script;
+    const QByteArray asciiLines[] = {"goto @next\r\n", "break\n", "#act\r", "\r\n"};
+    while (script.size() < 600 * 1024)
+        script += asciiLines[random.bounded(4)];
+    const QByteArray utf8Lines[] = {QStringLiteral("说：你好\r\n").toUtf8(), QStringLiteral("<传送/@bq>\n").toUtf8(),
+                                    QStringLiteral("给予 屠龙\r").toUtf8(), "\r\n"};
+    while (script.size() < 3 * 1024 * 1024)
+        script += utf8Lines[random.bounded(4)];
+    if (gbkLineLate)
+        script += gbk::encode(u"给予 屠龙 1\r\n");
+    script += utf8Lines[0];
+    QVERIFY(writeFile(path("long.txt"), script));
+    QVERIFY(files->openScriptFile(path("long.txt")));
+    const ScriptEncoding encoding = gbkLineLate ? ScriptEncoding::Gbk : ScriptEncoding::Utf8;
+    QCOMPARE(checkedEncoding(), encodingName(encoding));
+    QVERIFY(box->scriptText() == decodeScriptAs(encoding, script));
+    QVERIFY(files->saveScriptFile(path("long-out.txt")));
+    QVERIFY(readBytes(path("long-out.txt")) == script);
+}
+
+void TestEditor::encodingMenuReadsTheUnchangedFileAgain()
+{
+    // "[@战士]" in GBK happens to be valid UTF-8: the rule misjudges it, the user puts it right.
+    const QByteArray misjudged = gbk::encode(u"[@战士]\r\n#act\r\ngoto @战士");
+    writeFile(path("npc.txt"), misjudged);
+    QVERIFY(files->openScriptFile(path("npc.txt")));
+    QCOMPARE(checkedEncoding(), QStringLiteral("UTF-8"));
+    QVERIFY(box->scriptText() != QStringLiteral("[@战士]\r\n#act\r\ngoto @战士"));
+    typeAtLineStart(1, QString());
+    QTextCursor caret = box->textCursor();
+    caret.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+    box->setTextCursor(caret);
+
+    ModalAnswerer answers(QStringList{});
+    answers.plan(QStringLiteral("Ok"));
+    chooseEncoding(QStringLiteral("GBK"));
+    QVERIFY(answers.finished());
+    QVERIFY2(answers.seen().value(0).contains(QStringLiteral("已按 GBK 编码重新读入")),
+             qPrintable(answers.seen().value(0)));
+    QVERIFY(!answers.seen().value(0).contains(QStringLiteral("乱码")));
+    QCOMPARE(box->scriptText(), QStringLiteral("[@战士]\r\n#act\r\ngoto @战士"));
+    QCOMPARE(checkedEncoding(), QStringLiteral("GBK"));
+    QCOMPARE(box->textCursor().blockNumber(), 1); // the caret stays where it was
+    QCOMPARE(box->textCursor().positionInBlock(), 2);
+    QVERIFY(!files->hasUnsavedChanges());
+    QVERIFY(files->saveScriptFile(path("npc.txt")));
+    QCOMPARE(readBytes(path("npc.txt")), misjudged);
+
+    // Changed on disk since: read as it is now, and said so; bytes that are not UTF-8 are named
+    // and still come back unchanged.
+    const QByteArray changed = gbk::encode(u"[@战士]\r\n#act\r\n给予 屠龙 1\r\n");
+    writeFile(path("npc.txt"), changed);
+    answers.plan([](QWidget *message) {
+        keepScreenshot(message->grab().toImage(), QStringLiteral("encoding-read-again"));
+        qobject_cast<QMessageBox *>(message)->button(QMessageBox::Ok)->click();
+    });
+    chooseEncoding(QStringLiteral("UTF-8"));
+    QVERIFY(answers.finished());
+    const QString said = answers.seen().value(1);
+    QVERIFY2(said.contains(QStringLiteral("已按 UTF-8 编码重新读入"))
+                 && said.contains(QStringLiteral("不是 UTF-8 文字")) && said.contains(QStringLiteral("被改过")),
+             qPrintable(said));
+    QCOMPARE(checkedEncoding(), QStringLiteral("UTF-8"));
+    QVERIFY(files->saveScriptFile(path("npc.txt")));
+    QCOMPARE(readBytes(path("npc.txt")), changed);
+
+    // The file is gone: the open says why, the box and the encoding stay.
+    const QString before = box->scriptText();
+    QVERIFY(QFile::remove(path("npc.txt")));
+    answers.plan(QStringLiteral("Ok"));
+    chooseEncoding(QStringLiteral("GBK"));
+    QVERIFY(answers.finished());
+    QVERIFY(answers.seen().value(2).contains(QStringLiteral("无法打开文件")));
+    QCOMPARE(answers.seen().size(), 3);
+    QCOMPARE(box->scriptText(), before);
+    QCOMPARE(checkedEncoding(), QStringLiteral("UTF-8"));
+}
+
+void TestEditor::encodingMenuSetsWhatTheNextSaveWrites()
+{
+    ModalAnswerer answers(QStringList{});
+    // Read again as UTF-8 with BOM: the file has no mark yet, so there is something to save.
+    const QByteArray plain = gbk::encode(u"[@main]\r\n你好");
+    writeFile(path("plain.txt"), plain);
+    QVERIFY(files->openScriptFile(path("plain.txt")));
+    answers.plan(QStringLiteral("Ok"));
+    chooseEncoding(QStringLiteral("UTF-8（带 BOM）"));
+    QVERIFY(answers.finished());
+    QVERIFY(answers.seen().value(0).contains(QStringLiteral("已按 UTF-8（带 BOM） 编码重新读入")));
+    QVERIFY(files->hasUnsavedChanges());
+    QVERIFY(files->saveScriptFile(path("plain.txt")));
+    QCOMPARE(readBytes(path("plain.txt")), "\xEF\xBB\xBF" + plain);
+
+    // UTF-8 with and without the mark read alike: only the next save changes, and until it is
+    // written there is something to save.
+    const QByteArray utf8 = QStringLiteral("[@战士导师]\r\n").toUtf8();
+    writeFile(path("bom.txt"), "\xEF\xBB\xBF" + utf8);
+    QVERIFY(files->openScriptFile(path("bom.txt")));
+    answers.plan(QStringLiteral("Ok"));
+    chooseEncoding(QStringLiteral("UTF-8"));
+    QVERIFY(answers.finished());
+    QVERIFY(answers.seen().value(1).contains(QStringLiteral("去掉文件开头的字节顺序标记")));
+    QVERIFY(files->hasUnsavedChanges());
+    QVERIFY(files->saveScriptFile(path("bom.txt")));
+    QCOMPARE(readBytes(path("bom.txt")), utf8);
+    QVERIFY(!files->hasUnsavedChanges());
+
+    // Edited: the choice is for the next save, the file is not read again. Bytes that are not text
+    // survive the change of encoding.
+    writeFile(path("gbk.txt"), "a\x80\r\n" + gbk::encode(u"你好"));
+    QVERIFY(files->openScriptFile(path("gbk.txt")));
+    typeAtLineStart(1, QStringLiteral("说"));
+    answers.plan(QStringLiteral("Ok"));
+    chooseEncoding(QStringLiteral("UTF-8（带 BOM）"));
+    QVERIFY(answers.finished());
+    QVERIFY2(answers.seen().value(2).contains(QStringLiteral("下次保存时按 UTF-8（带 BOM） 编码写入")),
+             qPrintable(answers.seen().value(2)));
+    QCOMPARE(checkedEncoding(), QStringLiteral("UTF-8（带 BOM）"));
+    QVERIFY(files->saveScriptFile(path("gbk.txt")));
+    QCOMPARE(readBytes(path("gbk.txt")),
+             "\xEF\xBB\xBF"
+             "a\x80\r\n"
+                 + QStringLiteral("说你好").toUtf8());
+
+    // A character the chosen encoding cannot hold is named at once, and the save is refused.
+    writeFile(path("emoji.txt"), QStringLiteral("give 😀\r\n").toUtf8());
+    QVERIFY(files->openScriptFile(path("emoji.txt")));
+    typeAtLineStart(1, QStringLiteral("x"));
+    answers.plan(QStringLiteral("Ok"));
+    chooseEncoding(QStringLiteral("GBK"));
+    answers.plan(QStringLiteral("Ok"));
+    QVERIFY(!files->saveScriptFile(path("emoji.txt")));
+    QVERIFY(answers.finished());
+    QVERIFY2(answers.seen().value(3).contains(QStringLiteral("GBK 编码无法保存的字符：😀")),
+             qPrintable(answers.seen().value(3)));
+    QVERIFY2(answers.seen().value(4).contains(QStringLiteral("脚本中有 GBK 编码无法保存的字符：😀")),
+             qPrintable(answers.seen().value(4)));
+    QCOMPARE(readBytes(path("emoji.txt")), QStringLiteral("give 😀\r\n").toUtf8());
+
+    // Clearing starts a new script: GBK again.
+    answers.plan(QStringLiteral("Ok"));
+    files->clearScript();
+    QVERIFY(answers.finished());
+    QCOMPARE(checkedEncoding(), QStringLiteral("GBK"));
+    QCOMPARE(files->encoding(), ScriptEncoding::Gbk);
+}
+
 void TestEditor::saveDialogAddsTxtAsksBeforeReplacingAndRemembers()
 {
     box->setScriptText(QStringLiteral("#if"));
@@ -797,13 +1043,20 @@ void TestEditor::layoutTitleAndCaptions()
     QStringList menus;
     for (QAction *menu : window->menuBar()->actions()) {
         QStringList items;
-        for (QAction *item : menu->menu()->actions())
-            items << item->text();
+        for (QAction *item : menu->menu()->actions()) {
+            QStringList subitems;
+            for (QAction *subitem : item->menu() ? item->menu()->actions() : QList<QAction *>{})
+                subitems << subitem->text();
+            items << item->text() + (item->menu() ? u'(' + subitems.join(u'|') + u')' : QString());
+        }
         menus << menu->text() + u':' + items.join(u',');
     }
-    QCOMPARE(menus, (QStringList{QStringLiteral("文件:打开,保存,退出"),
-                                 QStringLiteral("编辑:查找,替换,查找下一个,查找上一个,转到行,,标签列表,转到标签定义,,检查脚本,,命令大全,,语法着色"),
-                                 QStringLiteral("关于:关于本软件,作者信息"), QStringLiteral("历史更新:历史版本,在线远程更新")}));
+    QCOMPARE(
+        menus,
+        (QStringList{QStringLiteral("文件:打开,保存,退出"),
+                     QStringLiteral("编辑:查找,替换,查找下一个,查找上一个,转到行,,标签列表,转到标签定义,,检查脚本,,"
+                                    "命令大全,,语法着色,编码(GBK|UTF-8|UTF-8（带 BOM）)"),
+                     QStringLiteral("关于:关于本软件,作者信息"), QStringLiteral("历史更新:历史版本,在线远程更新")}));
 }
 
 // Receives what the program hands to the browser.

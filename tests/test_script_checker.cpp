@@ -123,8 +123,8 @@ void TestScriptChecker::serverFolder()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString envir = dir.filePath(QStringLiteral("Envir"));
-    // A merchant with #call in other capitals and backslashes, a jump into another file, a link to
-    // a label defined in a UTF-8 file, and three faults.
+    // A GBK merchant with #call (into a UTF-8 file) in other capitals and backslashes, a jump into
+    // another file, a link to a label defined in a UTF-8 file, and three faults.
     QVERIFY(writeGbk(envir + "/Market_Def/比奇城/铁匠-0.txt",
                      "(@buy @sell)\n"
                      "[@main]\n"
@@ -137,8 +137,12 @@ void TestScriptChecker::serverFolder()
                      "#CALL [城市商人\\不存在.txt] @铁匠升级\n"
                      "goto @公共返回\n"
                      "goto @哪里都没有\n"));
-    QVERIFY(writeGbk(envir + "/QuestDiary/城市商人/铁匠.txt",
-                     "[@铁匠升级]\n{\n#IF\ncheckgold 100\n#ACT\ngoto @公共返回\n#ELSESAY\n钱不够\\\n}\n"));
+    // The #call target is UTF-8 with a byte-order mark.
+    QVERIFY(writeFile(
+        envir + "/QuestDiary/城市商人/铁匠.txt",
+        "\xEF\xBB\xBF"
+            + QStringLiteral("[@铁匠升级]\n{\n#IF\ncheckgold 100\n#ACT\ngoto @公共返回\n#ELSESAY\n钱不够\\\n}\n")
+                  .toUtf8()));
     QVERIFY(writeGbk(envir + "/Npc_Def/公共.txt", "[@公共返回]\n#ACT\nbreak\n[@Dup]\n[@dup]\n"));
     QVERIFY(writeFile(envir + "/QuestDiary/会员.txt", QStringLiteral("[@会员中心]\n欢迎\\\n").toUtf8()));
     // Data lists: the same name twice and no label, never a fault.

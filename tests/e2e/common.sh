@@ -36,3 +36,12 @@ same_bytes() {
     fail "$1 does not hold the expected bytes"
   }
 }
+# The file's bytes against the expected text written as UTF-8 after a byte-order mark.
+same_utf8_bom_bytes() {
+  { printf '\xEF\xBB\xBF'; printf '%b' "$2"; } >"$work/expected"
+  cmp "$1" "$work/expected" >/dev/null || {
+    echo "expected:"; od -c "$work/expected" | head -20
+    echo "written:"; od -c "$1" | head -20
+    fail "$1 does not hold the expected bytes"
+  }
+}

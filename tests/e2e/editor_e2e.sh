@@ -98,6 +98,29 @@ save_as "$main" "$work/scripts/category.txt"
 same_bytes "$work/scripts/category.txt" \
   '\r\n#ifparam1 地图\r\nparam2 x坐标\r\nparam3 y坐标\r\nmongen  怪物名称 数量 时间\r\ngive 物品名字 数量\r\n'
 
+step "a UTF-8 script with a byte-order mark opens readable, takes a keyword and is saved as it came"
+printf '\xEF\xBB\xBF[@战士导师]\r\n#SAY\r\n勇士，欢迎你！\r\n' >"$work/scripts/utf8.txt"
+click_at "$main" 20 $((menu_height / 2)) # the menu 文件
+keys_to "$main" Down Return               # 打开
+dialog=$(window_named '打开|Open')
+[ -n "$dialog" ] || fail "the open dialog did not open"
+keys_to "$dialog" ctrl+a
+type_to "$dialog" "$work/scripts/utf8.txt"
+keys_to "$dialog" Return
+wait_gone '打开|Open'
+if [ -n "${SUICHUAN_SCREENSHOTS:-}" ] && command -v import >/dev/null; then
+  sleep 0.5
+  mkdir -p "$SUICHUAN_SCREENSHOTS" && import -window root "$SUICHUAN_SCREENSHOTS/linux-utf8-bom.png"
+  click_at "$main" 62 $((menu_height / 2)) # the menu 编辑, second in the menu bar
+  keys_to "$main" Up Right                  # its last item, 编码, shows which is checked
+  sleep 0.5
+  import -window root "$SUICHUAN_SCREENSHOTS/linux-utf8-bom-menu.png"
+  keys_to "$main" Escape Escape
+fi
+click_at "$main" $((108 + 40)) $((menu_height + 516 + 16)) # 按钮8: #if
+save_as "$main" "$work/scripts/utf8-saved.txt"
+same_utf8_bom_bytes "$work/scripts/utf8-saved.txt" '[@战士导师]\r\n#say\r\n勇士，欢迎你！\r\n\r\n#if'
+
 step "文件 / 退出 ends the program with code 0"
 click_at "$main" 20 $((menu_height / 2)) # the menu 文件, first in the menu bar
 keys_to "$main" Down Down Down Return     # 打开, 保存, 退出
