@@ -18,12 +18,15 @@ LabelJump labelJumpAt(const QTextDocument &document, QStringView line, const scr
     if (!piece || piece->kind != script::PieceKind::LabelReference)
         return {0, ::text(scripttexts::kNoLabelHere)};
     const QStringView name = script::pieceText(line, *piece);
+    // A bare "@" names no label.
+    if (name.trimmed().count(u'@') == name.trimmed().size())
+        return {0, ::text(scripttexts::kNoLabelHere)};
     if (reading.kind == script::LineKind::Call) {
         QStringView file;
         for (const script::Piece &each : reading.pieces)
             if (each.kind == script::PieceKind::FilePath)
                 file = script::pieceText(line, each);
-        return {0, ::text(scripttexts::kLabelInCalledFile).arg(file)};
+        return {0, {}, true, file.toString(), name.toString()};
     }
     const QString text = document.toPlainText();
     int found = script::findLabelDefinition(text, name);
@@ -35,5 +38,9 @@ LabelJump labelJumpAt(const QTextDocument &document, QStringView line, const scr
     const script::ServerLabel *server = script::findServerLabel(name);
     if (server && server->use == script::ServerLabelUse::Answers)
         return {0, ::text(scripttexts::kServerAnswers).arg(QString::fromUtf16(server->meaning.data(), qsizetype(server->meaning.size())))};
+    // The checker counts a label that a #call line takes in as defined: it lies in that file.
+    const script::CallOfLabel call = script::findCallOfLabel(text, name);
+    if (call.line)
+        return {0, {}, true, call.path, name.toString()};
     return {0, ::text(scripttexts::kNoSuchLabel).arg(name)};
 }
