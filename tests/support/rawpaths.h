@@ -8,6 +8,10 @@
 
 bool makeFolderAtBytes(const QByteArray &path);
 bool writeFileAtBytes(const QByteArray &path, const QByteArray &content);
+// The whole file, or "<unreadable>".
+QByteArray readFileAtBytes(const QByteArray &path);
+// Makes `path` the current folder.
+bool enterFolderAtBytes(const QByteArray &path);
 
 // Folders inside `folder`, each named `name`, nested `depth` deep, made one inside the other so
 // that no call needs their whole path; `content` written as "x.txt" in the deepest. False when any

@@ -21,6 +21,21 @@ bool writeFileAtBytes(const QByteArray &path, const QByteArray &content)
     return ::close(fd) == 0 && written;
 }
 
+QByteArray readFileAtBytes(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return "<unreadable>";
+    QByteArray content;
+    char buffer[65536];
+    for (ssize_t count; (count = ::read(fd, buffer, sizeof buffer)) > 0;)
+        content.append(buffer, count);
+    ::close(fd);
+    return content;
+}
+
+bool enterFolderAtBytes(const QByteArray &path) { return ::chdir(path.constData()) == 0; }
+
 bool makeDeepFolders(const QString &folder, const QString &name, int depth, const QByteArray &content)
 {
     int at = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
