@@ -79,8 +79,8 @@ private:
 class ProgressLine
 {
 public:
-    ProgressLine(const CheckProgress &progress, Report &report)
-        : m_progress(progress), m_report(report), m_thread([this] { run(); })
+    ProgressLine(const CheckProgress &progress, Report &report, std::chrono::milliseconds every)
+        : m_progress(progress), m_report(report), m_every(every), m_thread([this] { run(); })
     {
     }
     ~ProgressLine() { stop(); }
@@ -100,7 +100,7 @@ private:
     void run()
     {
         std::unique_lock lock(m_mutex);
-        while (!m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_done; }))
+        while (!m_wake.wait_for(lock, m_every, [this] { return m_done; }))
             m_report.err(describe(m_progress.state()));
     }
 
@@ -118,6 +118,7 @@ private:
 
     const CheckProgress &m_progress;
     Report &m_report;
+    const std::chrono::milliseconds m_every;
     std::mutex m_mutex; // guards m_done
     std::condition_variable m_wake;
     bool m_done = false;
@@ -138,11 +139,11 @@ void printUnreadable(Report &report, const QList<UnreadableFile> &unreadable)
 
 } // namespace
 
-int runCheckCommand(const QStringList &paths, const Print &out, const Print &err)
+int runCheckCommand(const QStringList &paths, const Print &out, const Print &err, std::chrono::milliseconds progressEvery)
 {
     Report report(out, err);
     CheckProgress progress;
-    ProgressLine progressLine(progress, report);
+    ProgressLine progressLine(progress, report, progressEvery);
     int faults = 0;
     int files = 0;
     int referencesLeftOut = 0;

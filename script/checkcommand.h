@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 namespace script {
@@ -19,6 +20,8 @@ namespace script {
 // to be handed on. Called from one thread at a time.
 using Print = std::function<QString(const QString &text)>;
 
-int runCheckCommand(const QStringList &paths, const Print &out, const Print &err);
+// `progressEvery`: how long the check runs before it shows how far it has come, and how often then.
+int runCheckCommand(const QStringList &paths, const Print &out, const Print &err,
+                    std::chrono::milliseconds progressEvery = std::chrono::seconds(1));
 
 } // namespace script

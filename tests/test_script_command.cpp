@@ -37,16 +37,17 @@ struct Run {
 
 // Runs the check on a thread of its own: a check that hangs (on a FIFO, a kernel file) ends the
 // test program with a message instead of holding it for ever.
-Run run(const QStringList &paths, const script::Print &out = {})
+Run run(const QStringList &paths, const script::Print &out = {},
+        std::chrono::milliseconds progressEvery = std::chrono::seconds(1))
 {
     auto result = std::make_shared<std::promise<Run>>();
     std::future<Run> done = result->get_future();
-    std::thread([paths, out, result] {
+    std::thread([paths, out, progressEvery, result] {
         QString outText;
         QString errText;
         const int exitCode = script::runCheckCommand(
             paths, out ? out : [&outText](const QString &text) { return outText += text, QString(); },
-            [&errText](const QString &text) { return errText += text, QString(); });
+            [&errText](const QString &text) { return errText += text, QString(); }, progressEvery);
         result->set_value(
             {exitCode, outText.split(u'\n', Qt::SkipEmptyParts), errText.split(u'\n', Qt::SkipEmptyParts)});
     }).detach();
@@ -69,6 +70,7 @@ private slots:
     void whatCannotBeReadIsNamed();
     void namesArePrintedReadableAndWhole();
     void aReportThatCannotBeWrittenEndsTheCheck();
+    void progressShowsWhileOneLargeFileIsChecked();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -257,6 +259,22 @@ void TestScriptCommand::aReportThatCannotBeWrittenEndsTheCheck()
     QCOMPARE(result.exitCode, 2);
     QCOMPARE(written.size(), 1); // nothing more after the first failure
     QCOMPARE(result.err, QStringList{"检查结果没能写完：磁盘空间不足"});
+}
+
+void TestScriptCommand::progressShowsWhileOneLargeFileIsChecked()
+{
+    // A single file is one long step; progress comes from the clock all the same. (Shown every few
+    // milliseconds here, every second for the user.)
+    const QString big = path("大脚本.txt");
+    QVERIFY(writeGbk(big, QStringLiteral("[@main]\n#act\n") + QStringLiteral("take 金币 1 ; 一行脚本，好让文件变大\n").repeated(400000)));
+    const Run result = run({big}, {}, std::chrono::milliseconds(5));
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(!result.err.isEmpty());
+    for (const QString &line : result.err) {
+        QVERIFY2(line.startsWith(QStringLiteral("已检查 0/1 个文件，正在")) && line.contains(big + QStringLiteral("（"))
+                     && line.endsWith(QStringLiteral(" MB）…")),
+                 qPrintable(line));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestScriptCommand)
