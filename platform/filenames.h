@@ -8,6 +8,10 @@
 // that are neither travel as the GBK codec's private characters), and finds the exact bytes again
 // when it goes to the system (see filenames_posix.h). Text shown to the user and text handed back
 // by the user (a path copied from a check's report) are both the readable path.
+//
+// Qt's own file dialog lists folders through Qt, which leaves such names out, and checks a typed
+// path through Qt's UTF-8: it can neither show them nor return them. They are reached from the
+// command line, by #call and by the checker.
 
 #include <QString>
 #include <QStringList>
