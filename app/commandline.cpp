@@ -56,7 +56,8 @@ CommandLine parseCommandLine(const QCoreApplication &app, const QStringList &arg
     if (parser.isSet(checkOption)) {
         const QStringList paths = parser.positionalArguments();
         if (paths.isEmpty()) {
-            writeText(StandardStream::Error, u"--check 后面要写出至少一个脚本文件或服务端文件夹，例如：--check Envir\n");
+            writeText(StandardStream::Error,
+                      u"--check 后面要写出至少一个脚本文件或服务端文件夹，例如：--check Envir\n");
             return {false, 2, {}};
         }
         const auto printTo = [](StandardStream stream) {

@@ -80,7 +80,8 @@ QString EditActions::whereCalledLabelIs(const QString &callPath, const QString &
     const QString scriptPath = m_files->currentPath();
     auto answer = std::make_shared<script::CallCheck>();
     auto progress = std::make_shared<script::CheckProgress>();
-    const bool done = m_background->run(m_window, {QStringLiteral("转到标签定义"), QStringLiteral("正在读取 #call 的文件…")},
+    const bool done = m_background->run(m_window,
+                                        {QStringLiteral("转到标签定义"), QStringLiteral("正在读取 #call 的文件…")},
                                         progress, [answer, progress, callPath, label, scriptPath] {
                                             *answer = script::checkCall(callPath, label, scriptPath, progress.get());
                                         });
@@ -111,8 +112,8 @@ void EditActions::checkScript()
     };
     auto job = std::make_shared<Job>(Job{m_scriptBox->document()->toPlainText(), m_files->currentPath(), {}});
     auto progress = std::make_shared<script::CheckProgress>();
-    const bool done = m_background->run(m_window, {QStringLiteral("检查脚本"), QStringLiteral("正在检查脚本…")}, progress,
-                                        [job, progress] {
+    const bool done = m_background->run(m_window, {QStringLiteral("检查脚本"), QStringLiteral("正在检查脚本…")},
+                                        progress, [job, progress] {
                                             job->result = script::checkText(job->text, job->path, progress.get());
                                             job->text.clear();
                                         });
@@ -130,17 +131,19 @@ void EditActions::checkScript()
     for (const script::Fault &fault : check.faults)
         entries.append({fault.line, QStringLiteral("第 %1 行：%2").arg(fault.line).arg(fault.message)});
     for (const script::UnreadableFile &file : check.unreadable) {
-        const QString unreadable = QString::fromUtf16(script::messages::kUnreadable)
-                                       .arg(QDir::toNativeSeparators(file.path), file.reason);
+        const QString unreadable =
+            QString::fromUtf16(script::messages::kUnreadable).arg(QDir::toNativeSeparators(file.path), file.reason);
         entries.append({file.line, QStringLiteral("第 %1 行：%2").arg(file.line).arg(unreadable)});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const LineEntry &a, const LineEntry &b) { return a.line < b.line; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const LineEntry &a, const LineEntry &b) { return a.line < b.line; });
     QString prompt = check.faults.isEmpty() ? QStringLiteral("没有发现问题，")
                                             : QStringLiteral("发现 %1 个问题。").arg(check.faults.size());
     if (!check.unreadable.isEmpty())
         prompt += QStringLiteral("有 %1 个文件无法读取。").arg(check.unreadable.size());
-    const int line = pickLine(m_window, {QStringLiteral("检查脚本"), leftOut + prompt + QStringLiteral("选一个，转到它所在的行："), false},
-                              entries);
+    const int line = pickLine(
+        m_window, {QStringLiteral("检查脚本"), leftOut + prompt + QStringLiteral("选一个，转到它所在的行："), false},
+        entries);
     if (line)
         m_scriptBox->goToLine(line);
 }

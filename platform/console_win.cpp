@@ -70,7 +70,10 @@ bool writeText(StandardStream stream, QStringView text, QString *reason)
 }
 
 // Written at once: nothing waits.
-bool flushStream(StandardStream, QString *) { return true; }
+bool flushStream(StandardStream, QString *)
+{
+    return true;
+}
 
 bool writeBytes(StandardStream stream, QByteArrayView bytes, QString *reason)
 {

@@ -1,5 +1,5 @@
-#include "platform/filenames.h"
 #include "platform/filenames_posix.h"
+#include "platform/filenames.h"
 
 #include "platform/gbkcodec.h"
 
@@ -91,7 +91,8 @@ QString pathFromSystem(QByteArrayView bytes)
     for (;;) {
         const qsizetype slash = bytes.indexOf('/', start);
         const QByteArrayView name = bytes.sliced(start, (slash < 0 ? bytes.size() : slash) - start);
-        text += nameFromSystem(name, [&folder](const QByteArray &other) { return entryExists(inFolder(folder, other)); });
+        text += nameFromSystem(name,
+                               [&folder](const QByteArray &other) { return entryExists(inFolder(folder, other)); });
         folder += name;
         if (slash < 0)
             break;

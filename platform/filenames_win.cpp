@@ -6,6 +6,12 @@
 
 // Windows keeps names as UTF-16, which Qt takes as they are.
 
-QStringList commandLineArguments(int, char **) { return QCoreApplication::arguments(); }
+QStringList commandLineArguments(int, char **)
+{
+    return QCoreApplication::arguments();
+}
 
-QString absoluteFilePath(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+QString absoluteFilePath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}

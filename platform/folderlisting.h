@@ -8,7 +8,7 @@
 #include <QString>
 
 enum class EntryKind {
-    File,    // a regular file
+    File, // a regular file
     Folder,
     Other,   // a FIFO, a device, a socket: never read as a script
     Missing, // a link that leads nowhere, or nothing at all

@@ -28,8 +28,8 @@ FolderListing listFolder(const QString &folder)
     if (!native.ends_with(L'\\'))
         native += L'\\';
     WIN32_FIND_DATAW found;
-    const HANDLE search =
-        FindFirstFileExW((native + L'*').c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search = FindFirstFileExW((native + L'*').c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                           nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
         listing.failure = systemFileFailure(long(GetLastError()), folder);
         return listing;

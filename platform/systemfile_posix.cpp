@@ -41,7 +41,7 @@ constexpr std::array<std::pair<int, FileFault>, 16> kErrnoFaults{{
 // The file systems whose files the kernel makes up as they are read (/proc, /sys and their kind):
 // they report no size, and reading one may wait for ever (/proc/kmsg) or take something away.
 constexpr std::array<decltype(statfs::f_type), 10> kKernelFileSystems{
-    PROC_SUPER_MAGIC, SYSFS_MAGIC,        DEBUGFS_MAGIC,       TRACEFS_MAGIC, SECURITYFS_MAGIC,
+    PROC_SUPER_MAGIC, SYSFS_MAGIC,        DEBUGFS_MAGIC,       TRACEFS_MAGIC,  SECURITYFS_MAGIC,
     BPF_FS_MAGIC,     CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, EFIVARFS_MAGIC, PSTOREFS_MAGIC,
 };
 

@@ -23,7 +23,10 @@ QString inFolder(const QString &folder, const QString &name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
-QString nameOf(const QString &path) { return path.sliced(path.lastIndexOf(u'/') + 1); }
+QString nameOf(const QString &path)
+{
+    return path.sliced(path.lastIndexOf(u'/') + 1);
+}
 
 // "C:", "d:\": a path that names its drive.
 bool namesDrive(QStringView path)
@@ -121,7 +124,8 @@ CallFile CallResolver::find(const QString &questDiary, QStringView callPath)
         current = inFolder(current, entry->name);
         // The last part is read as a file: a FIFO or a device there is refused with its reason.
         const bool last = i == parts.size() - 1;
-        if (last ? entry->kind == EntryKind::Folder || entry->kind == EntryKind::Missing : entry->kind != EntryKind::Folder)
+        if (last ? entry->kind == EntryKind::Folder || entry->kind == EntryKind::Missing
+                 : entry->kind != EntryKind::Folder)
             return {};
     }
     return {CallFile::Outcome::Found, current, {}};

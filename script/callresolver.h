@@ -44,8 +44,8 @@ private:
     const Listing &listingOf(const QString &folder);
 
     QHash<QString, QString> m_questDiaryOf; // folder -> its QuestDiary, or empty
-    QHash<QString, CallFile> m_resolved;     // QuestDiary + "|" + call path -> file
-    QHash<QString, Listing> m_listings;      // folder -> its entries by case-folded name
+    QHash<QString, CallFile> m_resolved;    // QuestDiary + "|" + call path -> file
+    QHash<QString, Listing> m_listings;     // folder -> its entries by case-folded name
 };
 
 } // namespace script

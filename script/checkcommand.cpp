@@ -16,7 +16,10 @@ namespace {
 
 constexpr qint64 kMegabyte = 1 << 20;
 
-QString text(const char16_t *table) { return QString::fromUtf16(table); }
+QString text(const char16_t *table)
+{
+    return QString::fromUtf16(table);
+}
 
 // `line` with its control characters, and the bytes of names that are neither UTF-8 nor GBK, as
 // "\xHH": a newline in a file name must not start a line of its own.
@@ -81,8 +84,7 @@ class ProgressLine
 public:
     ProgressLine(const CheckProgress &progress, Report &report, std::chrono::milliseconds every)
         : m_progress(progress), m_report(report), m_every(every), m_thread([this] { run(); })
-    {
-    }
+    {}
     ~ProgressLine() { stop(); }
 
     void stop()
@@ -139,7 +141,8 @@ void printUnreadable(Report &report, const QList<UnreadableFile> &unreadable)
 
 } // namespace
 
-int runCheckCommand(const QStringList &paths, const Print &out, const Print &err, std::chrono::milliseconds progressEvery)
+int runCheckCommand(const QStringList &paths, const Print &out, const Print &err,
+                    std::chrono::milliseconds progressEvery)
 {
     Report report(out, err);
     CheckProgress progress;

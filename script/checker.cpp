@@ -16,7 +16,10 @@
 namespace script {
 namespace {
 
-QString text(const char16_t *table) { return QString::fromUtf16(table); }
+QString text(const char16_t *table)
+{
+    return QString::fromUtf16(table);
+}
 
 QString referenceFault(const LabelUse &use)
 {
@@ -204,15 +207,18 @@ ScriptCheck checkText(QStringView text, const QString &filePath, CheckProgress *
     return checkFacts(readScriptFacts(text), filePath, true, progress);
 }
 
-QList<Fault> checkScript(QStringView text, const QString &filePath) { return checkText(text, filePath).faults; }
+QList<Fault> checkScript(QStringView text, const QString &filePath)
+{
+    return checkText(text, filePath).faults;
+}
 
 CallCheck checkCall(const QString &callPath, const QString &label, const QString &scriptPath, CheckProgress *progress)
 {
     if (scriptPath.isEmpty())
         return {};
     CallTargets targets;
-    const CallTargets::Verdict verdict =
-        targets.check({callPath, label, 0}, absoluteFilePath(scriptPath + QStringLiteral("/..")), progress);
+    const CallTargets::Verdict verdict = targets.check({callPath, label, 0},
+                                                       absoluteFilePath(scriptPath + QStringLiteral("/..")), progress);
     if (!verdict.known)
         return {};
     if (!verdict.fault.isEmpty())
@@ -338,8 +344,8 @@ FolderCheck checkFolder(const QString &folder, CheckProgress *progress)
         const ScriptFileText file = readScriptFile(shown, readingFor(progress));
         if (file.ok) {
             const bool whole = file.zeroByte < 0;
-            files.push_back({relative, absolute, readScriptFacts(file.text), file.zeroByte,
-                             whole ? Fault{} : zeroByteFault(file)});
+            files.push_back(
+                {relative, absolute, readScriptFacts(file.text), file.zeroByte, whole ? Fault{} : zeroByteFault(file)});
             ++result.filesRead;
             everythingRead = everythingRead && whole;
         } else if (!progress || !progress->stopped()) {

@@ -29,9 +29,9 @@ struct Fault {
 
 // A file or folder the check needed and could not read, or a file that is not text.
 struct UnreadableFile {
-    QString path;   // as the check names it: the folder checked joined with the path below it, or absolute
+    QString path; // as the check names it: the folder checked joined with the path below it, or absolute
     QString reason;
-    int line = 0;   // in one script: the #call line that needed it; 0 otherwise
+    int line = 0; // in one script: the #call line that needed it; 0 otherwise
 };
 
 struct ScriptCheck {
@@ -77,7 +77,7 @@ struct FileFaults {
 struct FolderCheck {
     QList<FileFaults> files; // the files with faults, in the order of their paths
     QList<UnreadableFile> unreadable; // in the order of their paths
-    int referencesLeftOut = 0; // as in ScriptCheck
+    int referencesLeftOut = 0;        // as in ScriptCheck
     int filesRead = 0;       // ".txt" files read, scripts and data lists
     int faultCount() const;
 };

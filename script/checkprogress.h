@@ -14,10 +14,10 @@ class CheckProgress
 public:
     struct State {
         int filesDone = 0;
-        int files = 0;         // the files to read, as far as they are known
-        QString file;          // the file being read, as the check names it
-        qint64 fileRead = 0;   // its bytes read so far
-        qint64 fileBytes = 0;  // its size
+        int files = 0;        // the files to read, as far as they are known
+        QString file;         // the file being read, as the check names it
+        qint64 fileRead = 0;  // its bytes read so far
+        qint64 fileBytes = 0; // its size
     };
 
     void addFiles(int files);

@@ -78,7 +78,8 @@ bool looksLikeBinary(QByteArrayView head)
     for (const char c : head.first(std::min(head.size(), kHeadBytes))) {
         const auto b = static_cast<unsigned char>(c);
         // Tabs, line ends, form feeds, the old end-of-file mark and escapes do stand in text.
-        if ((b > 0 && b < 0x20 && b != '\t' && b != '\n' && b != '\v' && b != '\f' && b != '\r' && b != 0x1A && b != 0x1B)
+        if ((b > 0 && b < 0x20 && b != '\t' && b != '\n' && b != '\v' && b != '\f' && b != '\r' && b != 0x1A
+             && b != 0x1B)
             || b == 0x7F)
             ++controls;
     }

@@ -16,9 +16,9 @@ QString decodeScriptBytes(QByteArrayView bytes);
 struct ScriptFileText {
     bool ok = false;
     QString text;
-    QString error;         // why the file could not be read, or that it is not text
-    bool notText = false;  // read, but its bytes are not text (a program, a picture, an archive)
-    qint64 zeroByte = -1;  // where the first zero byte stands, counted from 0: the text ends before it
+    QString error;        // why the file could not be read, or that it is not text
+    bool notText = false; // read, but its bytes are not text (a program, a picture, an archive)
+    qint64 zeroByte = -1; // where the first zero byte stands, counted from 0: the text ends before it
 };
 
 // Called as a file is read with the bytes read so far and the file's size; false stops the reading

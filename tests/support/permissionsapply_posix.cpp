@@ -21,7 +21,8 @@ bool setEffective(bool withOverrides, QString &whyNot)
         whyNot = QStringLiteral("capget: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    data[0].effective = withOverrides ? data[0].effective | (data[0].permitted & kOverrides) : data[0].effective & ~kOverrides;
+    data[0].effective = withOverrides ? data[0].effective | (data[0].permitted & kOverrides)
+                                      : data[0].effective & ~kOverrides;
     if (::syscall(SYS_capset, &header, data) != 0) {
         whyNot = QStringLiteral("capset: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;

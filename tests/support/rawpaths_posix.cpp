@@ -10,7 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool makeFolderAtBytes(const QByteArray &path) { return ::mkdir(path.constData(), 0755) == 0; }
+bool makeFolderAtBytes(const QByteArray &path)
+{
+    return ::mkdir(path.constData(), 0755) == 0;
+}
 
 bool writeFileAtBytes(const QByteArray &path, const QByteArray &content)
 {
@@ -34,7 +37,10 @@ QByteArray readFileAtBytes(const QByteArray &path)
     return content;
 }
 
-bool enterFolderAtBytes(const QByteArray &path) { return ::chdir(path.constData()) == 0; }
+bool enterFolderAtBytes(const QByteArray &path)
+{
+    return ::chdir(path.constData()) == 0;
+}
 
 bool makeDeepFolders(const QString &folder, const QString &name, int depth, const QByteArray &content)
 {
