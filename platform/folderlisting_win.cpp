@@ -5,11 +5,25 @@
 
 namespace {
 
+// The attributes of what the link at `path` leads to; INVALID_FILE_ATTRIBUTES when it leads nowhere.
+DWORD attributesBehind(const std::wstring &path)
+{
+    // Opening follows the link; the attributes alone are the link's own.
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return INVALID_FILE_ATTRIBUTES;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(file, &information);
+    CloseHandle(file);
+    return known ? information.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
+}
+
 // What a path with these attributes is, a link followed to what it leads to.
 EntryKind kindOf(const std::wstring &path, DWORD attributes)
 {
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        attributes = GetFileAttributesW(path.c_str());
+        attributes = attributesBehind(path);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return EntryKind::Missing;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
