@@ -253,8 +253,10 @@ void TestScriptChecker::callsStayInsideTheServerFolder()
     const bool linkRow = call.startsWith(u"shared") || call == u"kernel.txt";
     if (linkRow && runningUnderWine())
         QSKIP("QFile::link makes a shortcut on Windows, not a link");
-    QVERIFY(QFile::link(dir.filePath("elsewhere"), envir + "/QuestDiary/shared"));
-    QVERIFY(QFile::link(QStringLiteral("/proc/self/status"), envir + "/QuestDiary/kernel.txt"));
+    if (linkRow) {
+        QVERIFY(QFile::link(dir.filePath("elsewhere"), envir + "/QuestDiary/shared"));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/status"), envir + "/QuestDiary/kernel.txt"));
+    }
     const QString fifo = envir + "/QuestDiary/fifo.txt";
     QVERIFY(runHostProgram(QStringLiteral("mkfifo"), {hostPath(fifo)}).ok());
     // A writer that would feed the FIFO after a while, so that a reader stuck in it comes back.
