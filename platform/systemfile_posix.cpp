@@ -162,13 +162,15 @@ InputFile::InputFile(const QString &path)
         return;
     }
     m_handle = fd;
-    if (::fstat(fd, &status) != 0 || ::fstatfs(fd, &system) != 0) {
+    const dev_t looked = status.st_dev;
+    if (::fstat(fd, &status) != 0) {
         m_failure = systemFailure(errno);
         return;
     }
     if ((m_failure = notRegular(status.st_mode)).failed())
         return;
-    if (isKernelFile(system)) {
+    // On another file system now: whether it is the kernel's is looked at again.
+    if (status.st_dev != looked && (::fstatfs(fd, &system) != 0 || isKernelFile(system))) {
         m_failure = {FileFault::KernelFile, 0, {}};
         return;
     }

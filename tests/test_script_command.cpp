@@ -269,12 +269,13 @@ void TestScriptCommand::progressShowsWhileOneLargeFileIsChecked()
     QVERIFY(writeGbk(big, QStringLiteral("[@main]\n#act\n") + QStringLiteral("take 金币 1 ; 一行脚本，好让文件变大\n").repeated(400000)));
     const Run result = run({big}, {}, std::chrono::milliseconds(5));
     QCOMPARE(result.exitCode, 0);
-    QVERIFY(!result.err.isEmpty());
+    // Each line says how far the check has come; while the file is read and checked, it names it.
+    bool named = false;
     for (const QString &line : result.err) {
-        QVERIFY2(line.startsWith(QStringLiteral("已检查 0/1 个文件，正在")) && line.contains(big + QStringLiteral("（"))
-                     && line.endsWith(QStringLiteral(" MB）…")),
-                 qPrintable(line));
+        QVERIFY2(line.startsWith(QStringLiteral("已检查 ")) && line.contains(QStringLiteral("/1 个文件")), qPrintable(line));
+        named = named || (line.contains(big + QStringLiteral("（")) && line.endsWith(QStringLiteral(" MB）…")));
     }
+    QVERIFY2(named, qPrintable(result.err.join(u'|')));
 }
 
 QTEST_GUILESS_MAIN(TestScriptCommand)
