@@ -8,7 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-CommandLine parseCommandLine(const QCoreApplication &app)
+CommandLine parseCommandLine(const QCoreApplication &app, const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("燧川脚本编辑器: an editor for game-server NPC and quest scripts."));
@@ -36,7 +36,7 @@ CommandLine parseCommandLine(const QCoreApplication &app)
                                  QStringLiteral("[script | PATH...]"));
 
     CommandLine result;
-    if (!parser.parse(app.arguments())) {
+    if (!parser.parse(arguments)) {
         writeText(StandardStream::Error, parser.errorText() + u'\n');
         return {false, 2, {}};
     }
@@ -65,10 +65,17 @@ CommandLine parseCommandLine(const QCoreApplication &app)
     if (parser.isSet(checkOption)) {
         const QStringList paths = parser.positionalArguments();
         if (paths.isEmpty()) {
-            writeText(StandardStream::Error, u"--check needs at least one script file or server folder.\n");
+            writeText(StandardStream::Error,
+                      u"--check 后面要写出至少一个脚本文件或服务端文件夹，例如：--check Envir\n");
             return {false, 2, {}};
         }
-        const auto printTo = [](StandardStream stream) { return [stream](const QString &text) { writeText(stream, text); }; };
+        const auto printTo = [](StandardStream stream) {
+            return [stream](const QString &text) {
+                QString reason;
+                const bool written = text.isEmpty() ? flushStream(stream, &reason) : writeText(stream, text, &reason);
+                return written ? QString() : reason;
+            };
+        };
         return {false, script::runCheckCommand(paths, printTo(StandardStream::Output), printTo(StandardStream::Error)), {}};
     }
     if (parser.isSet(serverOption)) {

@@ -15,6 +15,6 @@ struct CommandLine {
     Site site = defaultSite(); // --server, or the compiled-in site
 };
 
-// Reads --server and the script; handles --help, --version, --export-catalogue, --export-commands
-// and --check by printing and asking to end.
-CommandLine parseCommandLine(const QCoreApplication &app);
+// Reads --server and the script from `arguments` (commandLineArguments()); handles --help,
+// --version, --export-catalogue, --export-commands and --check by printing and asking to end.
+CommandLine parseCommandLine(const QCoreApplication &app, const QStringList &arguments);

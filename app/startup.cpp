@@ -10,13 +10,13 @@
 #include "editor/scriptfileactions.h"
 #include "online/servertext.h"
 #include "online/updatesession.h"
+#include "platform/filenames.h"
 #include "platform/fontwarmup.h"
 #include "platform/qttranslations.h"
 #include "platform/windowframe.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QTimer>
@@ -71,7 +71,7 @@ int startProgram(int argc, char *argv[])
     {
         // --help and --version need no display: read the command line before the GUI starts.
         QCoreApplication console(argc, argv);
-        commandLine = parseCommandLine(console);
+        commandLine = parseCommandLine(console, commandLineArguments(argc, argv));
     }
     if (!commandLine.ok)
         return commandLine.exitCode;
@@ -91,8 +91,7 @@ int startProgram(int argc, char *argv[])
                      qtTranslationsFolder()))
         QCoreApplication::installTranslator(&qtTexts);
     // A script named on the command line is relative to where the user started us.
-    const QString scriptPath = commandLine.scriptPath.isEmpty()
-        ? QString() : QFileInfo(commandLine.scriptPath).absoluteFilePath();
+    const QString scriptPath = commandLine.scriptPath.isEmpty() ? QString() : absoluteFilePath(commandLine.scriptPath);
 
     // The program works in its own folder, however it was started: the update lands there.
     QDir::setCurrent(QCoreApplication::applicationDirPath());

@@ -36,3 +36,8 @@ void WorkProgressWindow::setFraction(double fraction)
 {
     m_bar->setValue(int(std::clamp(fraction, 0.0, 1.0) * kSteps));
 }
+
+void WorkProgressWindow::setBusy()
+{
+    m_bar->setRange(0, 0);
+}

@@ -16,6 +16,8 @@ public:
 
     // How far the work has come, from 0 to 1.
     void setFraction(double fraction);
+    // For work that cannot tell how far it has come: the bar moves without a measure.
+    void setBusy();
 
 signals:
     void cancelled();

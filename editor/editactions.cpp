@@ -1,21 +1,28 @@
 #include "editor/editactions.h"
 
 #include "core/messagebox.h"
+#include "editor/backgroundwork.h"
 #include "editor/editorsettings.h"
 #include "editor/findreplacewindow.h"
 #include "editor/linepickerwindow.h"
 #include "editor/scriptbox.h"
 #include "editor/scriptfileactions.h"
+#include "editor/scripttexts.h"
+#include "script/checker.h"
+#include "script/faultmessages.h"
 #include "script/labels.h"
 
+#include <QDir>
 #include <QInputDialog>
 #include <QTextBlock>
 
 #include <limits>
 
 EditActions::EditActions(QWidget *window, ScriptBox *scriptBox, ScriptFileActions *files)
-    : QObject(window), m_window(window), m_scriptBox(scriptBox), m_files(files)
+    : QObject(window), m_window(window), m_scriptBox(scriptBox), m_files(files), m_background(new BackgroundWork(this))
 {
+    m_scriptBox->setCalledLabelAnswer(
+        [this](const QString &callPath, const QString &label) { return whereCalledLabelIs(callPath, label); });
 }
 
 FindReplaceWindow &EditActions::findReplaceWindow()
@@ -76,6 +83,28 @@ void EditActions::listLabels()
 
 void EditActions::goToLabelDefinition() { m_scriptBox->jumpToLabelAt(m_scriptBox->textCursor()); }
 
+QString EditActions::whereCalledLabelIs(const QString &callPath, const QString &label)
+{
+    const QString scriptPath = m_files->currentPath();
+    auto answer = std::make_shared<script::CallCheck>();
+    auto progress = std::make_shared<script::CheckProgress>();
+    const bool done = m_background->run(m_window,
+                                        {QStringLiteral("转到标签定义"), QStringLiteral("正在读取 #call 的文件…")},
+                                        progress, [answer, progress, callPath, label, scriptPath] {
+                                            *answer = script::checkCall(callPath, label, scriptPath, progress.get());
+                                        });
+    if (!done)
+        return {};
+    switch (answer->outcome) {
+    case script::CallCheck::Outcome::Found:
+        return QString::fromUtf16(scripttexts::kLabelInCalledFile).arg(callPath);
+    case script::CallCheck::Outcome::Unknown:
+        return QString::fromUtf16(scripttexts::kCalledFileUnknown).arg(callPath);
+    default:
+        return answer->text;
+    }
+}
+
 QList<script::Fault> EditActions::faults() const
 {
     return script::checkScript(m_scriptBox->document()->toPlainText(), m_files->currentPath());
@@ -83,18 +112,46 @@ QList<script::Fault> EditActions::faults() const
 
 void EditActions::checkScript()
 {
-    const QList<script::Fault> faults = this->faults();
-    if (faults.isEmpty()) {
-        showMessage(QStringLiteral("检查完毕，没有发现问题。"), QStringLiteral("检查脚本"));
+    // The text is taken at once (a quick copy), so that what is checked is what the box holds now.
+    struct Job {
+        QString text;
+        QString path;
+        script::ScriptCheck result;
+    };
+    auto job = std::make_shared<Job>(Job{m_scriptBox->document()->toPlainText(), m_files->currentPath(), {}});
+    auto progress = std::make_shared<script::CheckProgress>();
+    const bool done = m_background->run(m_window, {QStringLiteral("检查脚本"), QStringLiteral("正在检查脚本…")},
+                                        progress, [job, progress] {
+                                            job->result = script::checkText(job->text, job->path, progress.get());
+                                            job->text.clear();
+                                        });
+    if (!done)
+        return;
+    const script::ScriptCheck &check = job->result;
+    QString leftOut;
+    if (check.referencesLeftOut > 0)
+        leftOut = QString::fromUtf16(script::messages::kReferencesLeftOut).arg(check.referencesLeftOut) + u'\n';
+    if (check.faults.isEmpty() && check.unreadable.isEmpty()) {
+        showMessage(leftOut + QStringLiteral("检查完毕，没有发现问题。"), QStringLiteral("检查脚本"));
         return;
     }
     QList<LineEntry> entries;
-    for (const script::Fault &fault : faults)
+    for (const script::Fault &fault : check.faults)
         entries.append({fault.line, QStringLiteral("第 %1 行：%2").arg(fault.line).arg(fault.message)});
-    const int line = pickLine(m_window,
-                              {QStringLiteral("检查脚本"),
-                               QStringLiteral("发现 %1 个问题。选一个，转到它所在的行：").arg(faults.size()), false},
-                              entries);
+    for (const script::UnreadableFile &file : check.unreadable) {
+        const QString unreadable =
+            QString::fromUtf16(script::messages::kUnreadable).arg(QDir::toNativeSeparators(file.path), file.reason);
+        entries.append({file.line, QStringLiteral("第 %1 行：%2").arg(file.line).arg(unreadable)});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const LineEntry &a, const LineEntry &b) { return a.line < b.line; });
+    QString prompt = check.faults.isEmpty() ? QStringLiteral("没有发现问题，")
+                                            : QStringLiteral("发现 %1 个问题。").arg(check.faults.size());
+    if (!check.unreadable.isEmpty())
+        prompt += QStringLiteral("有 %1 个文件无法读取。").arg(check.unreadable.size());
+    const int line = pickLine(
+        m_window, {QStringLiteral("检查脚本"), leftOut + prompt + QStringLiteral("选一个，转到它所在的行："), false},
+        entries);
     if (line)
         m_scriptBox->goToLine(line);
 }

@@ -10,6 +10,7 @@
 #include "editor/commandreferencewindow.h"
 #include "editor/findreplacewindow.h"
 
+class BackgroundWork;
 class QWidget;
 class ScriptBox;
 class ScriptFileActions;
@@ -27,8 +28,10 @@ public:
     void goToLine();
     void listLabels();
     void goToLabelDefinition();
+    // Checks the box's text, #call followed from the file's folder, on a thread of its own, and
+    // lists what it found.
     void checkScript();
-    // What checkScript lists: the faults of the box's text, #call followed from the file's folder.
+    // The faults checkScript finds, found on the calling thread (for measuring the check alone).
     QList<script::Fault> faults() const;
     void setColouring(bool on);
     // Opens the 命令大全 window at the entry of the word under the caret, if it has one.
@@ -42,10 +45,13 @@ public:
 private:
     FindReplaceWindow &findReplaceWindow();
     QString selectedWord() const;
+    // What the checker says of a label that a #call line of the script takes in.
+    QString whereCalledLabelIs(const QString &callPath, const QString &label);
 
     QWidget *m_window;
     ScriptBox *m_scriptBox;
     ScriptFileActions *m_files;
     QPointer<FindReplaceWindow> m_findWindow;
     QPointer<CommandReferenceWindow> m_referenceWindow;
+    BackgroundWork *m_background;
 };

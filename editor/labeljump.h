@@ -1,7 +1,7 @@
 #pragma once
-// Where a label's use leads in the script: the line that defines the label, or, when there is none
-// to go to, what to tell the user (the server answers the label itself, it lives in the file that
-// #call names, the script defines no such label).
+// Where a label's use leads in the script: the line that defines the label; or the file that a #call
+// line names, where the checker must look (checkCall); or, when there is nowhere to go, what to tell
+// the user (the server answers the label itself, the script defines no such label).
 
 #include "script/linereader.h"
 
@@ -9,7 +9,10 @@
 
 struct LabelJump {
     int line = 0;   // the definition's line, 1-based; 0 when there is nowhere to go
-    QString whyNot; // when line is 0
+    QString whyNot; // when line is 0 and the label does not come from a #call line
+    bool called = false; // the label comes from the file that a #call line names
+    QString callPath;    // that file, as the #call line writes it
+    QString label;       // the label, as written where the jump starts
 };
 
 class QTextDocument;

@@ -301,8 +301,11 @@ bool ScriptBox::jumpToLabelAt(const QTextCursor &place)
         labelJumpAt(*document(), block.text(), m_lines->read(block), place.positionInBlock());
     if (jump.line)
         goToLabelLine(jump.line);
-    else
+    else if (!jump.called)
         sayBesideCaret(jump.whyNot);
+    else if (const QString answer = m_calledLabelAnswer ? m_calledLabelAnswer(jump.callPath, jump.label) : QString();
+             !answer.isEmpty())
+        sayBesideCaret(answer);
     return jump.line != 0;
 }
 

@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <functional>
 #include <memory>
 
 class LineNumberGutter;
@@ -81,6 +82,10 @@ public:
     // Jumps to the definition of the label that the reference at `place` names; otherwise says
     // beside the caret why not, and returns false.
     bool jumpToLabelAt(const QTextCursor &place);
+    // What to say of a label that a #call line takes in from the file `callPath`: where the checker
+    // finds it, or why not. An empty answer says nothing.
+    using CalledLabelAnswer = std::function<QString(const QString &callPath, const QString &label)>;
+    void setCalledLabelAnswer(CalledLabelAnswer answer) { m_calledLabelAnswer = std::move(answer); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -108,4 +113,5 @@ private:
     ScriptColourer *m_colourer;
     ScriptCompleter *m_completer;
     LineNumberGutter *m_gutter;
+    CalledLabelAnswer m_calledLabelAnswer;
 };

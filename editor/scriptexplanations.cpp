@@ -87,6 +87,9 @@ QString explanationOf(const script::Vocabulary *vocabulary, QStringView line, co
     case PieceKind::Header:
         return vocabulary ? wordExplanation(*vocabulary, word) : QString();
     case PieceKind::LabelReference:
+        // A bare "@" names no label.
+        if (word.trimmed().count(u'@') == word.trimmed().size())
+            return {};
         // A #call names a label of another file: nothing to jump to here.
         return labelExplanation(vocabulary, word, reading.kind != script::LineKind::Call);
     case PieceKind::LabelDefinition:

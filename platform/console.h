@@ -9,8 +9,13 @@
 
 enum class StandardStream { Output, Error };
 
-// Writes `text`: as characters on a console, as UTF-8 elsewhere. False when not all of it was written.
-bool writeText(StandardStream stream, QStringView text);
+// Writes `text`: as characters on a console, as UTF-8 elsewhere. False, with the reason in words,
+// when not all of it was written. What is written may wait in a buffer until flushStream.
+bool writeText(StandardStream stream, QStringView text, QString *reason = nullptr);
+
+// Hands on what the stream still holds. False, with the reason in words, when it could not be
+// written (a full disk, a closed pipe).
+bool flushStream(StandardStream stream, QString *reason = nullptr);
 
 // Writes `bytes` as they are, with no line-end translation, and flushes them. False, with the reason,
 // when not all of them were written.

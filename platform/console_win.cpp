@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include "platform/systemfile.h"
 #include "platform/wintext_win.h"
 
 #include <cstdio>
@@ -35,18 +36,25 @@ bool writeAll(HANDLE handle, const char *data, qsizetype size)
     return true;
 }
 
+bool failed(QString *reason, DWORD code)
+{
+    if (reason)
+        *reason = describeFileFailure(systemFileFailure(long(code)));
+    return false;
+}
+
 } // namespace
 
-bool writeText(StandardStream stream, QStringView text)
+bool writeText(StandardStream stream, QStringView text, QString *reason)
 {
     std::fflush(nullptr); // whatever the C library holds comes first
     const HANDLE handle = handleOf(stream);
     if (handle == INVALID_HANDLE_VALUE)
-        return false;
+        return failed(reason, ERROR_INVALID_HANDLE);
     DWORD mode = 0;
     if (!GetConsoleMode(handle, &mode)) {
         const QByteArray bytes = text.toUtf8();
-        return writeAll(handle, bytes.constData(), bytes.size());
+        return writeAll(handle, bytes.constData(), bytes.size()) || failed(reason, GetLastError());
     }
     // A console shows characters whatever its code page is.
     const auto *characters = reinterpret_cast<const wchar_t *>(text.utf16());
@@ -54,10 +62,16 @@ bool writeText(StandardStream stream, QStringView text)
     while (left > 0) {
         DWORD written = 0;
         if (!WriteConsoleW(handle, characters, DWORD(std::min<qsizetype>(left, 8192)), &written, nullptr) || written == 0)
-            return false;
+            return failed(reason, GetLastError());
         characters += written;
         left -= written;
     }
+    return true;
+}
+
+// Written at once: nothing waits.
+bool flushStream(StandardStream, QString *)
+{
     return true;
 }
 

@@ -5,13 +5,15 @@
 
 namespace {
 
-constexpr std::array<std::pair<FileFault, const char16_t *>, 16> kFaultTexts{{
+constexpr std::array<std::pair<FileFault, const char16_t *>, 18> kFaultTexts{{
     {FileFault::NotFound, u"文件或文件夹不存在"},
     {FileFault::IsFolder, u"这是一个文件夹，不是文件"},
     {FileFault::IsPipe, u"这是一个管道（FIFO），不是普通文件"},
     {FileFault::IsDevice, u"这是一个设备，不是普通文件"},
     {FileFault::NotRegular, u"这不是普通文件"},
+    {FileFault::KernelFile, u"这是系统内核的虚拟文件（/proc、/sys 中的那种），不是普通文件"},
     {FileFault::NameTooLong, u"文件名太长"},
+    {FileFault::PathTooLong, u"路径太长，超出了系统的上限"},
     {FileFault::PathThroughFile, u"路径中有一部分不是文件夹"},
     {FileFault::PermissionDenied, u"没有权限"},
     {FileFault::ReadOnlyDisk, u"磁盘是只读的"},

@@ -12,7 +12,9 @@ enum class FileFault {
     IsPipe,           // a FIFO: reading it would wait for a writer
     IsDevice,         // /dev/zero, a disk, a terminal: no end, or not a script
     NotRegular,       // a socket or anything else that is not a plain file
-    NameTooLong,
+    KernelFile,       // a file of /proc or /sys, made up by the kernel as it is read
+    NameTooLong,      // one name of the path is longer than the file system allows
+    PathTooLong,      // the whole path is longer than the system takes
     PathThroughFile,  // a part of the path that should be a folder is a file
     PermissionDenied,
     ReadOnlyDisk,

@@ -33,6 +33,9 @@ private:
     FileFailure m_failure;
 };
 
+// The failure for the system's error `code` (errno on Linux, GetLastError() on Windows) met on `path`.
+FileFailure systemFileFailure(long code, const QString &path = {});
+
 // Writes `bytes` to a new file beside `path` (with the permissions of the file it replaces), makes
 // it durable and renames it over `path`; a symbolic link is followed to the file it names. On any
 // failure the file at `path` is as it was and nothing new is left beside it.

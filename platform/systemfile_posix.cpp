@@ -1,15 +1,20 @@
 #include "platform/systemfile.h"
 
-#include <QFile>
+#include "platform/filenames_posix.h"
+
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <utility>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -33,14 +38,41 @@ constexpr std::array<std::pair<int, FileFault>, 16> kErrnoFaults{{
     {EBUSY, FileFault::Busy},
 }};
 
-FileFailure systemFailure(int code)
+// The file systems whose files the kernel makes up as they are read (/proc, /sys and their kind):
+// they report no size, and reading one may wait for ever (/proc/kmsg) or take something away.
+constexpr std::array<decltype(statfs::f_type), 10> kKernelFileSystems{
+    PROC_SUPER_MAGIC, SYSFS_MAGIC,        DEBUGFS_MAGIC,       TRACEFS_MAGIC,  SECURITYFS_MAGIC,
+    BPF_FS_MAGIC,     CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, EFIVARFS_MAGIC, PSTOREFS_MAGIC,
+};
+
+// One code for a name too long and for a path too long as a whole: told apart by the names.
+bool hasOverlongName(QByteArrayView path)
+{
+    for (qsizetype start = 0; start <= path.size();) {
+        const qsizetype slash = path.indexOf('/', start);
+        const qsizetype end = slash < 0 ? path.size() : slash;
+        if (end - start > NAME_MAX)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+FileFailure systemFailure(int code, QByteArrayView path = {})
 {
     FileFailure failure{FileFault::Other, code, QString::fromLocal8Bit(std::strerror(code))};
     for (const auto &[known, fault] : kErrnoFaults) {
         if (known == code)
             failure.fault = fault;
     }
+    if (code == ENAMETOOLONG && !path.isEmpty() && !hasOverlongName(path))
+        failure.fault = FileFault::PathTooLong;
     return failure;
+}
+
+bool isKernelFile(const struct statfs &system)
+{
+    return std::find(kKernelFileSystems.begin(), kKernelFileSystems.end(), system.f_type) != kKernelFileSystems.end();
 }
 
 // Refuses whatever is not a regular file, saying what it is.
@@ -102,30 +134,46 @@ void syncFolderOf(const QByteArray &path)
 
 } // namespace
 
+FileFailure systemFileFailure(long code, const QString &path)
+{
+    return systemFailure(int(code), code == ENAMETOOLONG ? systemPath(path) : QByteArray());
+}
+
 InputFile::InputFile(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = systemPath(path);
     struct stat status {};
+    struct statfs system {};
     // Looked at before opening: opening a FIFO waits for a writer, opening some devices acts.
-    if (::stat(name.constData(), &status) != 0) {
-        m_failure = systemFailure(errno);
+    if (::stat(name.constData(), &status) != 0 || ::statfs(name.constData(), &system) != 0) {
+        m_failure = systemFailure(errno, name);
         return;
     }
     if ((m_failure = notRegular(status.st_mode)).failed())
         return;
+    if (isKernelFile(system)) {
+        m_failure = {FileFault::KernelFile, 0, {}};
+        return;
+    }
     // Non-blocking, and checked again once open: the name may have been replaced meanwhile.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        m_failure = systemFailure(errno);
+        m_failure = systemFailure(errno, name);
         return;
     }
     m_handle = fd;
+    const dev_t looked = status.st_dev;
     if (::fstat(fd, &status) != 0) {
         m_failure = systemFailure(errno);
         return;
     }
     if ((m_failure = notRegular(status.st_mode)).failed())
         return;
+    // On another file system now: whether it is the kernel's is looked at again.
+    if (status.st_dev != looked && (::fstatfs(fd, &system) != 0 || isKernelFile(system))) {
+        m_failure = {FileFault::KernelFile, 0, {}};
+        return;
+    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_size = status.st_size;
 }
@@ -153,11 +201,11 @@ qint64 InputFile::read(char *data, qint64 maximum)
 
 FileFailure replaceFileAtomically(const QString &path, QByteArrayView bytes)
 {
-    QByteArray target = QFile::encodeName(path);
+    QByteArray target = systemPath(path);
     struct stat existing {};
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (!exists && errno != ENOENT)
-        return systemFailure(errno);
+        return systemFailure(errno, target);
     // A device or a pipe is never replaced by a file.
     if (exists && notRegular(existing.st_mode).failed())
         return notRegular(existing.st_mode);

@@ -18,7 +18,7 @@ constexpr std::array<std::pair<DWORD, FileFault>, 19> kErrorFaults{{
     {ERROR_PATH_NOT_FOUND, FileFault::NotFound},
     {ERROR_INVALID_DRIVE, FileFault::NotFound},
     {ERROR_BAD_NETPATH, FileFault::NotFound},
-    {ERROR_FILENAME_EXCED_RANGE, FileFault::NameTooLong},
+    {ERROR_FILENAME_EXCED_RANGE, FileFault::PathTooLong}, // a name too long is told apart first
     {ERROR_ACCESS_DENIED, FileFault::PermissionDenied},
     {ERROR_WRITE_PROTECT, FileFault::ReadOnlyDisk},
     {ERROR_DISK_FULL, FileFault::NoSpace},
@@ -166,6 +166,11 @@ DWORD putInPlace(const std::wstring &temporary, const std::wstring &target, bool
 }
 
 } // namespace
+
+FileFailure systemFileFailure(long code, const QString &path)
+{
+    return path.isEmpty() ? systemFailure(DWORD(code)) : pathFailure(path, DWORD(code));
+}
 
 InputFile::InputFile(const QString &path)
 {

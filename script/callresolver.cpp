@@ -1,26 +1,58 @@
 #include "script/callresolver.h"
 
+#include "platform/filenames.h"
+
 #include <QDir>
-#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace script {
+namespace {
 
-QString CallResolver::entryNamed(const QString &folder, const QString &name)
+// The folder above the absolute `path`: "/a/b" -> "/a", "/a" -> "/", "C:/a" -> "C:/"; a root stays.
+QString parentOf(const QString &path)
 {
-    auto names = m_names.find(folder);
-    if (names == m_names.end()) {
-        QHash<QString, QString> entries;
-        const QStringList listed = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-        for (const QString &entry : listed)
-            entries.insert(entry.toCaseFolded(), entry);
-        names = m_names.insert(folder, entries);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return path;
+    const bool root = slash == 0 || (slash == 2 && path[1] == u':');
+    return path.first(root ? slash + 1 : slash);
+}
+
+QString inFolder(const QString &folder, const QString &name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+QString nameOf(const QString &path)
+{
+    return path.sliced(path.lastIndexOf(u'/') + 1);
+}
+
+// "C:", "d:\": a path that names its drive.
+bool namesDrive(QStringView path)
+{
+    return path.size() >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 0x80;
+}
+
+} // namespace
+
+const CallResolver::Listing &CallResolver::listingOf(const QString &folder)
+{
+    auto known = m_listings.find(folder);
+    if (known == m_listings.end()) {
+        Listing listing;
+        FolderListing listed = listFolder(folder);
+        listing.failure = listed.failure;
+        for (FolderEntry &entry : listed.entries)
+            listing.byFoldedName.insert(entry.name.toCaseFolded(), std::move(entry));
+        known = m_listings.insert(folder, std::move(listing));
     }
-    return names->value(name.toCaseFolded());
+    return *known;
 }
 
 QString CallResolver::questDiaryFor(const QString &folder)
 {
-    QString current = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString current = absoluteFilePath(folder);
     QStringList visited;
     QString found;
     for (;;) {
@@ -30,17 +62,17 @@ QString CallResolver::questDiaryFor(const QString &folder)
             break;
         }
         visited.append(current);
-        const QString entry = entryNamed(current, QStringLiteral("QuestDiary"));
-        if (!entry.isEmpty() && QFileInfo(current + u'/' + entry).isDir()) {
-            found = current + u'/' + entry;
+        const auto entry = listingOf(current).byFoldedName.constFind(QStringLiteral("questdiary"));
+        if (entry != listingOf(current).byFoldedName.cend() && entry->kind == EntryKind::Folder) {
+            found = inFolder(current, entry->name);
             break;
         }
         // A folder named QuestDiary is its own (the folder asked about may lie inside it).
-        if (QFileInfo(current).fileName().compare(u"QuestDiary", Qt::CaseInsensitive) == 0) {
+        if (nameOf(current).compare(u"QuestDiary", Qt::CaseInsensitive) == 0) {
             found = current;
             break;
         }
-        const QString parent = QFileInfo(current).path();
+        const QString parent = parentOf(current);
         if (parent == current)
             break;
         current = parent;
@@ -50,7 +82,7 @@ QString CallResolver::questDiaryFor(const QString &folder)
     return found;
 }
 
-QString CallResolver::resolve(const QString &questDiary, QStringView callPath)
+CallFile CallResolver::resolve(const QString &questDiary, QStringView callPath)
 {
     if (questDiary.isEmpty())
         return {};
@@ -59,37 +91,44 @@ QString CallResolver::resolve(const QString &questDiary, QStringView callPath)
     const auto known = m_resolved.constFind(asked);
     if (known != m_resolved.cend())
         return *known;
-    const QString found = find(questDiary, callPath);
+    const CallFile found = find(questDiary, callPath);
     m_resolved.insert(asked, found);
     return found;
 }
 
-QString CallResolver::find(const QString &questDiary, QStringView callPath)
+CallFile CallResolver::find(const QString &questDiary, QStringView callPath)
 {
-    QString current = questDiary;
     QString path = callPath.trimmed().toString();
     path.replace(u'\\', u'/');
-    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
-    if (parts.isEmpty())
+    if (path.split(u'/', Qt::SkipEmptyParts).isEmpty())
         return {};
+    // The server folder is the one that holds QuestDiary; the path is taken as the server would,
+    // ".." by ".." on the text, and must stay below it.
+    const QString server = parentOf(questDiary);
+    const QString wanted = QDir::cleanPath(namesDrive(path) ? path : questDiary + u'/' + path);
+    const QString serverAndSlash = inFolder(server, {});
+    if (wanted.compare(server, Qt::CaseInsensitive) == 0)
+        return {}; // the server folder itself: no file
+    if (!wanted.startsWith(serverAndSlash, Qt::CaseInsensitive))
+        return {CallFile::Outcome::Outside, {}, {}};
+    const QStringList parts = wanted.sliced(serverAndSlash.size()).split(u'/', Qt::SkipEmptyParts);
+    QString current = server;
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString &part = parts[i];
-        if (part == u".")
-            continue;
-        if (part == u"..") {
-            current = QFileInfo(current).path();
-            continue;
-        }
-        const QString entry = entryNamed(current, part);
-        if (entry.isEmpty())
+        const Listing &listing = listingOf(current);
+        const auto entry = listing.byFoldedName.constFind(parts[i].toCaseFolded());
+        if (entry == listing.byFoldedName.cend()) {
+            if (listing.failure.failed())
+                return {CallFile::Outcome::Unreadable, current, describeFileFailure(listing.failure)};
             return {};
-        current += u'/' + entry;
+        }
+        current = inFolder(current, entry->name);
+        // The last part is read as a file: a FIFO or a device there is refused with its reason.
         const bool last = i == parts.size() - 1;
-        const QFileInfo info(current);
-        if (last ? !info.isFile() : !info.isDir())
+        if (last ? entry->kind == EntryKind::Folder || entry->kind == EntryKind::Missing
+                 : entry->kind != EntryKind::Folder)
             return {};
     }
-    return current;
+    return {CallFile::Outcome::Found, current, {}};
 }
 
 } // namespace script

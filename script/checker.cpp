@@ -1,13 +1,14 @@
 #include "script/checker.h"
 
+#include "platform/filenames.h"
+#include "platform/folderlisting.h"
 #include "script/callresolver.h"
+#include "script/checkprogress.h"
 #include "script/faultmessages.h"
 #include "script/scriptfacts.h"
 #include "script/scriptfile.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -15,12 +16,17 @@
 namespace script {
 namespace {
 
+QString text(const char16_t *table)
+{
+    return QString::fromUtf16(table);
+}
+
 QString referenceFault(const LabelUse &use)
 {
     if (use.jump)
-        return QString::fromUtf16(messages::kJumpToNowhere)
+        return text(messages::kJumpToNowhere)
             .arg(QString::fromUtf16(use.jump->word.data(), qsizetype(use.jump->word.size())), use.name);
-    return QString::fromUtf16(messages::kLinkToNowhere).arg(use.name);
+    return text(messages::kLinkToNowhere).arg(use.name);
 }
 
 void sortByLine(QList<Fault> &faults)
@@ -28,57 +34,163 @@ void sortByLine(QList<Fault> &faults)
     std::stable_sort(faults.begin(), faults.end(), [](const Fault &a, const Fault &b) { return a.line < b.line; });
 }
 
-// The labels of the files that "#call" reaches, each file read once.
+QString inFolder(const QString &folder, const QString &name)
+{
+    if (name.isEmpty())
+        return folder;
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+// The line a zero byte right after `text` stands on.
+int lineAfter(QStringView text)
+{
+    int line = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
+            ++line;
+    }
+    return line;
+}
+
+Fault zeroByteFault(const ScriptFileText &file)
+{
+    return {lineAfter(file.text), text(messages::kZeroByte).arg(file.zeroByte + 1)};
+}
+
+ReadProgress readingFor(CheckProgress *progress)
+{
+    if (!progress)
+        return {};
+    return [progress](qint64 read, qint64 size) { return progress->readBytes(read, size); };
+}
+
+// What "#call" reaches: the files, each read once, and what could not be read, each said once.
 class CallTargets
 {
 public:
-    // Files already read, by absolute path, so that they are not read twice.
-    void know(const QString &absolutePath, const ScriptFacts *facts) { m_facts.insert(absolutePath, facts); }
-
-    // The facts of the file `path` (absolute), or nullptr when it cannot be read.
-    const ScriptFacts *factsOf(const QString &path)
+    // A file of the folder checked, read already.
+    void know(const QString &absolutePath, const ScriptFacts *facts, qint64 zeroByte)
     {
-        const auto known = m_facts.constFind(path);
-        if (known != m_facts.cend())
-            return *known;
-        const ScriptFileText file = readScriptFile(path);
-        const ScriptFacts *facts = nullptr;
-        if (file.ok) {
-            m_read.push_back(std::make_unique<ScriptFacts>(readScriptFacts(file.text)));
-            facts = m_read.back().get();
-        }
-        m_facts.insert(path, facts);
-        return facts;
+        m_targets.insert(absolutePath, {facts, {}, zeroByte});
     }
+    // A file or folder of the folder checked that could not be read, and was said so already.
+    void knowUnreadable(const QString &absolutePath) { m_said.insert(absolutePath); }
 
     // Whether scripts in `folder` lie in the QuestDiary folder that serves them.
     bool isCalledFile(const QString &folder)
     {
         const QString questDiary = m_resolver.questDiaryFor(folder);
-        const QString cleaned = QDir::cleanPath(folder);
+        const QString cleaned = absoluteFilePath(folder);
         return !questDiary.isEmpty() && (cleaned == questDiary || cleaned.startsWith(questDiary + u'/'));
     }
 
-    // A fault for `call` made in a script of `folder`, or an empty text when it finds its label.
-    QString check(const CallUse &call, const QString &folder)
+    // What to say about `call` made in a script of `folder`: a fault, or a file or folder it could
+    // not read (once for each), or nothing when the label is there.
+    struct Verdict {
+        QString fault;
+        UnreadableFile unreadable; // its path is empty when there is none
+        bool known = true;         // false outside a server folder: where the server would look is unknown
+    };
+    Verdict check(const CallUse &call, const QString &folder, CheckProgress *progress)
     {
         const QString questDiary = m_resolver.questDiaryFor(folder);
         if (questDiary.isEmpty())
-            return {}; // not inside a server folder: where the server would look is unknown
-        const QString target = m_resolver.resolve(questDiary, call.path);
-        const ScriptFacts *facts = target.isEmpty() ? nullptr : factsOf(target);
-        if (!facts)
-            return QString::fromUtf16(messages::kCallFileMissing).arg(call.path);
-        if (!facts->defines(call.label))
-            return QString::fromUtf16(messages::kCallLabelMissing).arg(call.path, call.label);
-        return {};
+            return {{}, {}, false};
+        const CallFile file = m_resolver.resolve(questDiary, call.path);
+        switch (file.outcome) {
+        case CallFile::Outcome::Outside:
+            return {text(messages::kCallOutsideServer).arg(call.path), {}};
+        case CallFile::Outcome::Missing:
+            return {text(messages::kCallFileMissing).arg(call.path), {}};
+        case CallFile::Outcome::Unreadable:
+            return unreadable(file.path, file.reason, call.line);
+        case CallFile::Outcome::Found:
+            break;
+        }
+        const Target &target = targetOf(file.path, progress);
+        if (!target.facts)
+            return unreadable(file.path, target.reason, call.line);
+        if (target.facts->defines(call.label))
+            return {};
+        // The label may stand after the zero byte.
+        if (target.zeroByte >= 0)
+            return unreadable(file.path, text(messages::kZeroByte).arg(target.zeroByte + 1), call.line);
+        return {text(messages::kCallLabelMissing).arg(call.path, call.label), {}};
     }
 
 private:
+    struct Target {
+        const ScriptFacts *facts = nullptr; // nullptr when the file could not be read
+        QString reason;
+        qint64 zeroByte = -1;
+    };
+
+    Verdict unreadable(const QString &path, const QString &reason, int line)
+    {
+        if (m_said.contains(path))
+            return {};
+        m_said.insert(path);
+        return {{}, {path, reason, line}};
+    }
+
+    const Target &targetOf(const QString &path, CheckProgress *progress)
+    {
+        auto known = m_targets.find(path);
+        if (known != m_targets.end())
+            return *known;
+        const ScriptFileText file = readScriptFile(path, readingFor(progress));
+        Target target{nullptr, file.error, file.zeroByte};
+        if (file.ok) {
+            m_read.push_back(std::make_unique<ScriptFacts>(readScriptFacts(file.text)));
+            target.facts = m_read.back().get();
+        }
+        return *m_targets.insert(path, target);
+    }
+
     CallResolver m_resolver;
-    QHash<QString, const ScriptFacts *> m_facts;
+    QHash<QString, Target> m_targets;
+    QSet<QString> m_said;
     std::vector<std::unique_ptr<ScriptFacts>> m_read;
 };
+
+// The faults and unreadable files of `facts`' #call lines, made in a script of `folder`.
+void checkCalls(const ScriptFacts &facts, const QString &folder, CallTargets &targets, CheckProgress *progress,
+                QList<Fault> &faults, QList<UnreadableFile> &unreadable)
+{
+    for (const CallUse &call : facts.calls) {
+        if (progress && progress->stopped())
+            return;
+        const CallTargets::Verdict verdict = targets.check(call, folder, progress);
+        if (!verdict.fault.isEmpty())
+            faults.append({call.line, verdict.fault});
+        if (!verdict.unreadable.path.isEmpty())
+            unreadable.append(verdict.unreadable);
+    }
+}
+
+ScriptCheck checkFacts(const ScriptFacts &facts, const QString &filePath, bool textComplete, CheckProgress *progress)
+{
+    ScriptCheck check;
+    if (!facts.isScript)
+        return check;
+    check.faults = facts.ownFaults;
+    CallTargets targets;
+    const QString folder = filePath.isEmpty() ? QString() : absoluteFilePath(filePath + QStringLiteral("/.."));
+    // A file under QuestDiary is #called into other scripts, and its links and jumps may land in
+    // their labels: alone, where the server would look is not known.
+    if (folder.isEmpty() || !targets.isCalledFile(folder)) {
+        for (const LabelUse &use : facts.unresolved) {
+            if (textComplete)
+                check.faults.append({use.line, referenceFault(use)});
+            else
+                ++check.referencesLeftOut;
+        }
+    }
+    if (!folder.isEmpty())
+        checkCalls(facts, folder, targets, progress, check.faults, check.unreadable);
+    sortByLine(check.faults);
+    return check;
+}
 
 } // namespace
 
@@ -90,29 +202,58 @@ int FolderCheck::faultCount() const
     return count;
 }
 
+ScriptCheck checkText(QStringView text, const QString &filePath, CheckProgress *progress)
+{
+    return checkFacts(readScriptFacts(text), filePath, true, progress);
+}
+
 QList<Fault> checkScript(QStringView text, const QString &filePath)
 {
-    const ScriptFacts facts = readScriptFacts(text);
-    if (!facts.isScript)
+    return checkText(text, filePath).faults;
+}
+
+CallCheck checkCall(const QString &callPath, const QString &label, const QString &scriptPath, CheckProgress *progress)
+{
+    if (scriptPath.isEmpty())
         return {};
-    QList<Fault> faults = facts.ownFaults;
     CallTargets targets;
-    const QString folder = filePath.isEmpty() ? QString() : QFileInfo(filePath).absolutePath();
-    // A file under QuestDiary is #called into other scripts, and its links and jumps may land in
-    // their labels: alone, where the server would look is not known.
-    if (folder.isEmpty() || !targets.isCalledFile(folder)) {
-        for (const LabelUse &use : facts.unresolved)
-            faults.append({use.line, referenceFault(use)});
+    const CallTargets::Verdict verdict = targets.check({callPath, label, 0},
+                                                       absoluteFilePath(scriptPath + QStringLiteral("/..")), progress);
+    if (!verdict.known)
+        return {};
+    if (!verdict.fault.isEmpty())
+        return {CallCheck::Outcome::Fault, verdict.fault};
+    if (!verdict.unreadable.path.isEmpty())
+        return {CallCheck::Outcome::Unreadable,
+                text(messages::kUnreadable).arg(verdict.unreadable.path, verdict.unreadable.reason)};
+    return {CallCheck::Outcome::Found, {}};
+}
+
+ScriptCheck checkFile(const QString &path, CheckProgress *progress)
+{
+    if (progress) {
+        progress->addFiles(1);
+        progress->startFile(path);
     }
-    if (!folder.isEmpty()) {
-        for (const CallUse &call : facts.calls) {
-            const QString fault = targets.check(call, folder);
-            if (!fault.isEmpty())
-                faults.append({call.line, fault});
-        }
+    const ScriptFileText file = readScriptFile(path, readingFor(progress));
+    if (!file.ok) {
+        ScriptCheck check;
+        check.textRead = false;
+        if (!progress || !progress->stopped())
+            check.unreadable.append({path, file.error});
+        if (progress)
+            progress->fileDone();
+        return check;
     }
-    sortByLine(faults);
-    return faults;
+    const bool whole = file.zeroByte < 0;
+    ScriptCheck check = checkFacts(readScriptFacts(file.text), path, whole, progress);
+    if (!whole) {
+        check.faults.append(zeroByteFault(file));
+        sortByLine(check.faults);
+    }
+    if (progress)
+        progress->fileDone();
+    return check;
 }
 
 namespace {
@@ -121,17 +262,31 @@ struct ReadFile {
     QString relativePath;
     QString absolutePath;
     ScriptFacts facts;
+    qint64 zeroByte; // as in ScriptFileText
+    Fault zeroByteFault;
 };
 
-// Every ".txt" file under `folder`, in the order the file system gives them.
-QStringList textFilesUnder(const QString &folder)
+struct FolderFiles {
+    QStringList relativePaths;        // the ".txt" files, relative to the folder
+    QList<UnreadableFile> unreadable; // the folders that could not be listed
+};
+
+// Every ".txt" file under `folder`, in the order the file system gives them. Links to folders are
+// not followed: they may lead back up.
+void findTextFiles(const QString &folder, const QString &relative, FolderFiles &found)
 {
-    QStringList paths;
-    QDirIterator found(folder, {QStringLiteral("*.txt")}, QDir::Files | QDir::System | QDir::Hidden,
-                       QDirIterator::Subdirectories);
-    while (found.hasNext())
-        paths.append(found.next());
-    return paths;
+    const FolderListing listing = listFolder(inFolder(folder, relative));
+    if (listing.failure.failed())
+        found.unreadable.append({inFolder(folder, relative), describeFileFailure(listing.failure)});
+    for (const FolderEntry &entry : listing.entries) {
+        const QString path = relative.isEmpty() ? entry.name : relative + u'/' + entry.name;
+        if (entry.kind == EntryKind::Folder) {
+            if (!entry.link)
+                findTextFiles(folder, path, found);
+        } else if (entry.name.endsWith(u".txt", Qt::CaseInsensitive)) {
+            found.relativePaths.append(path);
+        }
+    }
 }
 
 // Of the labels that some script cannot resolve itself, the ones another script defines: a few
@@ -163,46 +318,68 @@ LabelSet labelsDefinedElsewhere(const std::vector<ReadFile> &files)
 
 } // namespace
 
-FolderCheck checkFolder(const QString &folder, const CheckProgress &progress)
+FolderCheck checkFolder(const QString &folder, CheckProgress *progress)
 {
     FolderCheck result;
-    const QStringList paths = textFilesUnder(folder);
-    // The iterator gives each path as `folder` + "/" + the path inside it.
-    const QString folderAndSlash = folder.endsWith(u'/') ? folder : folder + u'/';
-    const QString absoluteFolder = QDir::cleanPath(QDir(folder).absolutePath()) + u'/';
+    FolderFiles found;
+    findTextFiles(folder, {}, found);
+    result.unreadable = found.unreadable;
+    if (progress)
+        progress->addFiles(int(found.relativePaths.size()));
+    const QString absoluteFolder = absoluteFilePath(folder);
+    CallTargets targets;
+    for (const UnreadableFile &unlisted : found.unreadable)
+        targets.knowUnreadable(absoluteFilePath(unlisted.path));
+    // Labels may be defined in what could not be read: then no link or jump is called undefined.
+    bool everythingRead = found.unreadable.isEmpty();
     std::vector<ReadFile> files;
-    files.reserve(size_t(paths.size()));
-    for (const QString &path : paths) {
-        const ScriptFileText file = readScriptFile(path);
-        const QString relative = path.startsWith(folderAndSlash) ? path.sliced(folderAndSlash.size())
-                                                                 : QDir(folder).relativeFilePath(path);
+    files.reserve(size_t(found.relativePaths.size()));
+    for (const QString &relative : std::as_const(found.relativePaths)) {
+        if (progress && progress->stopped())
+            return result;
+        const QString shown = inFolder(folder, relative);
+        const QString absolute = inFolder(absoluteFolder, relative);
+        if (progress)
+            progress->startFile(shown);
+        const ScriptFileText file = readScriptFile(shown, readingFor(progress));
         if (file.ok) {
-            files.push_back({relative, absoluteFolder + relative, readScriptFacts(file.text)});
+            const bool whole = file.zeroByte < 0;
+            files.push_back(
+                {relative, absolute, readScriptFacts(file.text), file.zeroByte, whole ? Fault{} : zeroByteFault(file)});
             ++result.filesRead;
-        } else {
-            result.unreadable.append({relative, file.error});
+            everythingRead = everythingRead && whole;
+        } else if (!progress || !progress->stopped()) {
+            result.unreadable.append({shown, file.error});
+            targets.knowUnreadable(absolute);
+            // A file that is not text defines no label the server would find.
+            everythingRead = everythingRead && file.notText;
         }
         if (progress)
-            progress(result.filesRead + int(result.unreadable.size()), int(paths.size()));
+            progress->fileDone();
     }
 
     const LabelSet definedElsewhere = labelsDefinedElsewhere(files);
     const auto inTheFolder = [&definedElsewhere](QStringView label) { return definedElsewhere.holds(label); };
-    CallTargets targets;
     for (const ReadFile &file : files)
-        targets.know(file.absolutePath, &file.facts);
+        targets.know(file.absolutePath, &file.facts, file.zeroByte);
     for (const ReadFile &file : files) {
-        if (!file.facts.isScript)
-            continue;
-        QList<Fault> faults = file.facts.ownFaults;
-        for (const LabelUse &use : file.facts.unresolved)
-            if (!referenceResolves(use.name, inTheFolder))
-                faults.append({use.line, referenceFault(use)});
-        const QString folderOfFile = QFileInfo(file.absolutePath).path();
-        for (const CallUse &call : file.facts.calls) {
-            const QString fault = targets.check(call, folderOfFile);
-            if (!fault.isEmpty())
-                faults.append({call.line, fault});
+        QList<Fault> faults;
+        if (file.zeroByte >= 0)
+            faults.append(file.zeroByteFault);
+        if (file.facts.isScript) {
+            faults += file.facts.ownFaults;
+            for (const LabelUse &use : file.facts.unresolved) {
+                if (referenceResolves(use.name, inTheFolder))
+                    continue;
+                if (everythingRead)
+                    faults.append({use.line, referenceFault(use)});
+                else
+                    ++result.referencesLeftOut;
+            }
+            QList<UnreadableFile> unreadable;
+            checkCalls(file.facts, file.absolutePath + QStringLiteral("/.."), targets, progress, faults, unreadable);
+            for (UnreadableFile &each : unreadable)
+                result.unreadable.append({each.path, each.reason});
         }
         if (!faults.isEmpty()) {
             sortByLine(faults);

@@ -7,7 +7,10 @@
 //      would look: in the same file for one script, anywhere in the folder for a server folder
 //      (a single file under QuestDiary runs inside the scripts that #call it: not checked alone);
 //   4. "#call [file] @label" whose file does not exist under the server's QuestDiary folder or
-//      does not define the label.
+//      does not define the label, or whose path leaves the server folder;
+//   5. a zero byte, after which nothing is read.
+// What could not be read is said apart from the faults, and a link or jump whose label may be
+// defined there is not called undefined.
 // Labels the server answers itself (@exit, @main, @buy, input boxes, numbers, names built from
 // variables) are no fault, and a file with no label and no section header is data, not a script.
 // The checker only reads.
@@ -15,8 +18,6 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
-
-#include <functional>
 
 namespace script {
 
@@ -26,32 +27,64 @@ struct Fault {
     friend bool operator==(const Fault &, const Fault &) = default;
 };
 
+// A file or folder the check needed and could not read, or a file that is not text.
+struct UnreadableFile {
+    QString path; // as the check names it: the folder checked joined with the path below it, or absolute
+    QString reason;
+    int line = 0; // in one script: the #call line that needed it; 0 otherwise
+};
+
+struct ScriptCheck {
+    QList<Fault> faults; // by line
+    QList<UnreadableFile> unreadable;
+    // Links and jumps whose labels were found nowhere, left out of the faults because they may be
+    // defined in what could not be read.
+    int referencesLeftOut = 0;
+    bool textRead = true; // false when the file checked could not be read, or is not text
+};
+
+class CheckProgress;
+
 // Checks one script. With the path of the file it came from, "#call" is followed to the files of
 // the server folder it lies in; without one, "#call" is left unchecked. The path need not exist.
+// `progress`, when given, may stop the check part way (the result is then incomplete).
+ScriptCheck checkText(QStringView text, const QString &filePath = {}, CheckProgress *progress = nullptr);
+
+// The faults of checkText alone.
 QList<Fault> checkScript(QStringView text, const QString &filePath = {});
+
+// What the check says of "#call [callPath] @label" in the script file `scriptPath`: the file is
+// there and defines the label, or a fault (as checkText words it), or a file or folder it could not
+// read; Unknown without a script path or outside a server folder, where #call is not checked.
+struct CallCheck {
+    enum class Outcome { Unknown, Found, Fault, Unreadable };
+    Outcome outcome = Outcome::Unknown;
+    QString text; // Fault: the fault; Unreadable: what could not be read, and why
+};
+CallCheck checkCall(const QString &callPath, const QString &label, const QString &scriptPath,
+                    CheckProgress *progress = nullptr);
+
+// Reads the script file `path` and checks it as checkText does. A file that cannot be read, or is
+// not text, is named in `unreadable`; a zero byte is a fault on its line, and what follows it is not
+// checked.
+ScriptCheck checkFile(const QString &path, CheckProgress *progress = nullptr);
 
 struct FileFaults {
     QString path; // relative to the folder, "/" between folders
     QList<Fault> faults;
 };
 
-struct UnreadableFile {
-    QString path; // relative to the folder
-    QString reason;
-};
-
 struct FolderCheck {
     QList<FileFaults> files; // the files with faults, in the order of their paths
-    QList<UnreadableFile> unreadable;
+    QList<UnreadableFile> unreadable; // in the order of their paths
+    int referencesLeftOut = 0;        // as in ScriptCheck
     int filesRead = 0;       // ".txt" files read, scripts and data lists
     int faultCount() const;
 };
 
-// Called after each file is read with the number read so far and the number there are.
-using CheckProgress = std::function<void(int done, int total)>;
-
-// Checks every ".txt" file under `folder` (any capitals, in every subfolder) as the scripts of one
-// server: a link or jump resolves when any of them defines the label. Each file is read once.
-FolderCheck checkFolder(const QString &folder, const CheckProgress &progress = {});
+// Checks every ".txt" file under `folder` (any capitals, in every subfolder; links to folders are
+// not followed) as the scripts of one server: a link or jump resolves when any of them defines the
+// label. Each file is read once. Folders that cannot be listed are named in `unreadable`.
+FolderCheck checkFolder(const QString &folder, CheckProgress *progress = nullptr);
 
 } // namespace script

@@ -19,4 +19,11 @@ QList<LabelDefinition> labelDefinitions(QStringView text);
 // them; 0 when the text defines no such label.
 int findLabelDefinition(QStringView text, QStringView name);
 
+// The first "#call [file] @label" line of `text` that takes in `name` (capitals A-Z ignored).
+struct CallOfLabel {
+    int line = 0; // 1-based; 0 when no #call line takes the label in
+    QString path; // as written between the brackets
+};
+CallOfLabel findCallOfLabel(QStringView text, QStringView name);
+
 } // namespace script

@@ -1,6 +1,10 @@
 // suichuan-editor --check through the real program, with no display: what it prints on each stream,
-// its exit codes, names and paths in Chinese on the command line, and progress on a long check.
+// its exit codes, names and paths in Chinese on the command line (in GBK bytes too), kernel files
+// and paths out of the server folder that must not hold it, a full disk, and progress on a long check.
 #include "platform/gbkcodec.h"
+
+#include "hostprocess.h"
+#include "rawpaths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,7 +30,9 @@ struct Run {
     qint64 elapsedMs = 0;
 };
 
-Run check(const QStringList &paths)
+// Runs the program with `arguments` (through `sh` when `shell` is set, for arguments in bytes that
+// are not UTF-8); a program still running after `timeoutMs` is killed and the run is not ok.
+Run runProgram(const QStringList &arguments, int timeoutMs = 120000, const QString &outputFile = {}, bool shell = false)
 {
     QProcess editor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -34,11 +40,16 @@ Run check(const QStringList &paths)
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     editor.setProcessEnvironment(environment);
+    if (!outputFile.isEmpty())
+        editor.setStandardOutputFile(outputFile);
     QElapsedTimer clock;
     clock.start();
-    editor.start(QStringLiteral(SUICHUAN_EDITOR_BINARY), QStringList{QStringLiteral("--check")} + paths);
+    if (shell)
+        editor.start(QStringLiteral("sh"), QStringList{QStringLiteral("-c"), arguments.join(u' ')});
+    else
+        editor.start(localPathOfHostFile(QStringLiteral(SUICHUAN_EDITOR_BINARY)), arguments);
     Run run;
-    if (!editor.waitForFinished(120000) || editor.exitStatus() != QProcess::NormalExit)
+    if (!editor.waitForFinished(timeoutMs) || editor.exitStatus() != QProcess::NormalExit)
         return run;
     run.elapsedMs = clock.elapsed();
     run.exitCode = editor.exitCode();
@@ -47,6 +58,8 @@ Run check(const QStringList &paths)
     return run;
 }
 
+Run check(const QStringList &paths) { return runProgram(QStringList{QStringLiteral("--check")} + paths); }
+
 } // namespace
 
 class TestCheckCli : public QObject
@@ -54,10 +67,14 @@ class TestCheckCli : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void aServerFolderWithFaults();
     void aScriptWithoutFaults();
     void unreadablePathsAreNamedAndTheRestIsChecked();
     void noPathIsAnError();
+    void nothingHoldsTheCheck();
+    void aReportToAFullDiskIsAFailure();
+    void namesInGbkBytes();
     void aLongCheckShowsProgress();
 
 private:
@@ -68,6 +85,11 @@ void TestCheckCli::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+}
+
+void TestCheckCli::cleanup()
+{
+    removeDeepFolder(m_dir->path()); // QDir does not see names in GBK bytes
 }
 
 void TestCheckCli::aServerFolderWithFaults()
@@ -104,7 +126,7 @@ void TestCheckCli::unreadablePathsAreNamedAndTheRestIsChecked()
     QVERIFY(writeGbk(script, "[@main]\n<去/@b>\n"));
     const Run run = check({missing, script});
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.err, QStringList{"无法读取 " + missing + "：文件不存在"});
+    QCOMPARE(run.err, QStringList{"无法读取 " + missing + "：文件或文件夹不存在"});
     QCOMPARE(run.out, (QStringList{script + ":2: 链接的标签 @b 没有定义", "共发现 1 个问题（检查了 1 个文件）"}));
 }
 
@@ -113,7 +135,58 @@ void TestCheckCli::noPathIsAnError()
     const Run run = check({});
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QStringList{});
-    QVERIFY2(run.err.value(0).contains(QStringLiteral("--check needs")), qPrintable(run.err.join(u'|')));
+    QCOMPARE(run.err, QStringList{"--check 后面要写出至少一个脚本文件或服务端文件夹，例如：--check Envir"});
+}
+
+void TestCheckCli::nothingHoldsTheCheck()
+{
+    if (runningUnderWine())
+        QSKIP("the host's /proc is no Windows file");
+    // Reading /proc/kmsg waits for the kernel's next message, for ever; a #call may not leave the
+    // server folder to reach it, nor /etc/passwd.
+    const QString npc = m_dir->filePath(QStringLiteral("Envir/Market_Def/npc.txt"));
+    QVERIFY(writeGbk(npc, "[@main]\n#act\n#CALL [\\..\\..\\..\\..\\..\\..\\..\\..\\proc\\kmsg] @root\n"
+                          "#CALL [\\..\\..\\..\\..\\..\\..\\..\\..\\etc\\passwd] @root\n"));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Envir/QuestDiary")));
+    const Run run = runProgram({QStringLiteral("--check"), QStringLiteral("/proc/kmsg"), npc}, 20000);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, QStringList{"无法读取 /proc/kmsg：这是系统内核的虚拟文件（/proc、/sys 中的那种），不是普通文件"});
+    QCOMPARE(run.out, (QStringList{npc + ":3: #call 的文件 \\..\\..\\..\\..\\..\\..\\..\\..\\proc\\kmsg 路径超出服务端目录",
+                                   npc + ":4: #call 的文件 \\..\\..\\..\\..\\..\\..\\..\\..\\etc\\passwd 路径超出服务端目录",
+                                   "共发现 2 个问题（检查了 1 个文件）"}));
+}
+
+void TestCheckCli::aReportToAFullDiskIsAFailure()
+{
+    const QString script = m_dir->filePath(QStringLiteral("a.txt"));
+    QVERIFY(writeGbk(script, "[@main]\n<去/@b>\n"));
+    const Run run = runProgram({QStringLiteral("--check"), script}, 120000, localPathOfHostFile(QStringLiteral("/dev/full")));
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, QStringList{"检查结果没能写完：磁盘空间不足"});
+}
+
+void TestCheckCli::namesInGbkBytes()
+{
+    if (runningUnderWine())
+        QSKIP("Windows keeps names as UTF-16: no name is in GBK bytes");
+    // A server folder unpacked from a Windows archive, named on the command line in its own bytes and
+    // in the readable form the report shows.
+    const QByteArray envir = QFile::encodeName(m_dir->filePath(QStringLiteral("Envir")));
+    const QByteArray market = envir + '/' + gbk::encode(u"比奇");
+    QVERIFY(makeFolderAtBytes(envir) && makeFolderAtBytes(market));
+    QVERIFY(writeFileAtBytes(market + '/' + gbk::encode(u"仓库.txt"), "[@main]\n#act\ngoto @nowhere\n"));
+    const QString readable = m_dir->filePath(QStringLiteral("Envir/比奇/仓库.txt"));
+    const QStringList expected{readable + ":3: goto 的标签 @nowhere 没有定义", "共发现 1 个问题（检查了 1 个文件）"};
+    // The shell's printf takes bytes as octal escapes.
+    QString inBytes;
+    for (const char c : market + '/' + gbk::encode(u"仓库.txt"))
+        inBytes += QStringLiteral("\\%1").arg(int(static_cast<unsigned char>(c)), 3, 8, QLatin1Char('0'));
+    for (const QString &argument : {QStringLiteral("\"$(printf '%1')\"").arg(inBytes), u'"' + readable + u'"'}) {
+        const Run run = runProgram({QStringLiteral(SUICHUAN_EDITOR_BINARY), QStringLiteral("--check"), argument}, 120000, {}, true);
+        QVERIFY2(run.err.isEmpty(), qPrintable(argument + u'|' + run.err.join(u'|')));
+        QCOMPARE(run.out, expected);
+        QCOMPARE(run.exitCode, 1);
+    }
 }
 
 void TestCheckCli::aLongCheckShowsProgress()
@@ -128,7 +201,7 @@ void TestCheckCli::aLongCheckShowsProgress()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringList{"共发现 0 个问题（检查了 6000 个文件）"});
     for (const QString &line : run.err)
-        QVERIFY2(line.startsWith(QStringLiteral("已读取 ")) && line.endsWith(QStringLiteral("/6000 个文件…")), qPrintable(line));
+        QVERIFY2(line.startsWith(QStringLiteral("已检查 ")) && line.endsWith(QStringLiteral("/6000 个文件…")), qPrintable(line));
     if (run.elapsedMs > 1500)
         QVERIFY2(!run.err.isEmpty(), qPrintable(QStringLiteral("%1 ms without progress").arg(run.elapsedMs)));
     if (run.elapsedMs < 900)

@@ -6,11 +6,13 @@
 #include "core/presslabel.h"
 #include "editor/scriptbox.h"
 #include "editor/scriptfileactions.h"
+#include "platform/filenames.h"
 #include "platform/gbkcodec.h"
 #include "platform/scriptencoding.h"
 
 #include "hostprocess.h"
 #include "modalanswerer.h"
+#include "rawpaths.h"
 #include "screenshots.h"
 #include "testfiles.h"
 #include "tmpfsmount.h"
@@ -111,6 +113,7 @@ private slots:
     void failedSaveLeavesTheFile_data();
     void failedSaveLeavesTheFile();
     void saveKeepsTheFilesModeAndLinks();
+    void namesInGbkBytesOpenAndSave();
     void zeroByteEndsTheTextAndIsReported();
     void longOpenShowsProgressAndCanBeCancelled();
     void linesAcrossThePiecesOfALongOpen();
@@ -155,6 +158,7 @@ void TestEditor::cleanup()
     box->document()->setModified(false);
     delete window;
     window = nullptr;
+    removeDeepFolder(dir->path()); // QDir does not see names in GBK bytes
 }
 
 void TestEditor::fileRoundTrip_data()
@@ -355,6 +359,9 @@ void TestEditor::unreadableFileKeepsTheBox_data()
     QTest::newRow("a FIFO") << QStringLiteral("fifo.txt") << QStringLiteral("这是一个管道（FIFO），不是普通文件");
     QTest::newRow("/dev/zero") << localPathOfHostFile(QStringLiteral("/dev/zero")) << QStringLiteral("这是一个设备，不是普通文件");
     QTest::newRow("/dev/urandom") << localPathOfHostFile(QStringLiteral("/dev/urandom")) << QStringLiteral("这是一个设备，不是普通文件");
+    // A file the kernel makes up as it is read: /proc/kmsg would wait for ever. (Windows has none.)
+    if (!runningUnderWine())
+        QTest::newRow("/proc/self/status") << QStringLiteral("/proc/self/status") << QStringLiteral("这是系统内核的虚拟文件");
     QTest::newRow("name too long") << QString(300, u'x') + QStringLiteral(".txt") << QStringLiteral("文件名太长");
     QTest::newRow("a file as folder") << QStringLiteral("plain.txt/inner.txt") << QStringLiteral("路径中有一部分不是文件夹");
     QTest::newRow("2 GB, sparse") << QStringLiteral("huge.txt") << QStringLiteral("文件太大，脚本最大只能是 1024 MB");
@@ -444,6 +451,35 @@ void TestEditor::saveKeepsTheFilesModeAndLinks()
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     QCOMPARE(QFile::permissions(path("real.txt")) & others, QFileDevice::ReadGroup);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::System | QDir::Hidden), (QStringList{"link.txt", "real.txt"}));
+}
+
+void TestEditor::namesInGbkBytesOpenAndSave()
+{
+    if (runningUnderWine())
+        QSKIP("Windows keeps names as UTF-16: no name is in GBK bytes");
+    // A script of a server folder unpacked from a Windows archive: its folder and its name in GBK
+    // bytes, given on the command line from inside that folder.
+    const QByteArray folder = QFile::encodeName(dir->path()) + '/' + gbk::encode(u"比奇");
+    const QByteArray file = folder + '/' + gbk::encode(u"仓库.txt");
+    QVERIFY(makeFolderAtBytes(folder) && writeFileAtBytes(file, gbk::encode(u"[@main]\r\n你好")));
+    const QString here = QDir::currentPath();
+    QVERIFY(enterFolderAtBytes(folder));
+    QByteArray program("suichuan-editor"), name = gbk::encode(u"仓库.txt");
+    char *argv[] = {program.data(), name.data()};
+    const QStringList arguments = commandLineArguments(2, argv);
+    const QString absolute = absoluteFilePath(arguments.value(1));
+    QVERIFY(QDir::setCurrent(here));
+    QCOMPARE(arguments, (QStringList{"suichuan-editor", "仓库.txt"}));
+    const QString readable = path(QStringLiteral("比奇/仓库.txt"));
+    QCOMPARE(absolute, readable);
+
+    QVERIFY(files->openScriptFile(absolute));
+    QCOMPARE(box->scriptText(), QStringLiteral("[@main]\r\n你好"));
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, QStringLiteral("!"));
+    QVERIFY(files->saveScriptFile(absolute));
+    QCOMPARE(readFileAtBytes(file), gbk::encode(u"[@main]\r\n你好!"));
+    QVERIFY(!QFile::exists(readable)); // no second file under the name's UTF-8 bytes
 }
 
 void TestEditor::zeroByteEndsTheTextAndIsReported()

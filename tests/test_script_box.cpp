@@ -3,6 +3,7 @@
 // line, the checker's window, and the line numbers. None of it may change what the box holds.
 #include "app/scriptvocabulary.h"
 #include "core/site.h"
+#include "editor/backgroundwork.h"
 #include "editor/editactions.h"
 #include "editor/findreplacewindow.h"
 #include "editor/mainwindow.h"
@@ -13,12 +14,14 @@
 #include "editor/scriptpiece.h"
 #include "platform/gbkcodec.h"
 
+#include "hostprocess.h"
 #include "modalanswerer.h"
 #include "testfiles.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QInputDialog>
 #include <QInputMethodEvent>
@@ -37,6 +40,8 @@
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <future>
 
 namespace {
 
@@ -176,6 +181,8 @@ private slots:
 
     void jumps_data();
     void jumps();
+    void calledLabelsAreWhereTheCheckerSays_data();
+    void calledLabelsAreWhereTheCheckerSays();
     void labelListGoesToTheChosenLabel();
 
     void replaceAllKeepsTheRuleTheLineEndsAndTheBytes();
@@ -185,6 +192,8 @@ private slots:
 
     void checkerListsFaultsAndGoesToTheChosenOne();
     void checkerSaysWhenThereIsNoFault();
+    void checkerListsWhatItCouldNotRead();
+    void longWorkKeepsTheWindowAliveAndCanBeGivenUp();
 
     void lineNumbersStayInsideTheBox();
 
@@ -477,6 +486,7 @@ void TestScriptBox::explanations_data()
     QTest::newRow("unknown command") << 7 << 1 << QStringList{};
     QTest::newRow("argument") << 3 << 7 << QStringList{};
     QTest::newRow("past the end of the line") << 2 << 30 << QStringList{};
+    QTest::newRow("a bare @: no jump offered") << 13 << 6 << QStringList{};
 }
 
 void TestScriptBox::explanations()
@@ -484,9 +494,9 @@ void TestScriptBox::explanations()
     QFETCH(int, line);
     QFETCH(int, column);
     QFETCH(QStringList, expected);
-    box->setScriptText(
-        lines({"[@main]", "#act", "take 圣战戒指 1", "<离开/@exit> <下一步/@next>", "[@PlayLevelUp]", "#act",
-               "gvie 屠龙 1", "#if", "not checkitem 屠龙 1", "#act", "mapmove 3 330 330", "delaygoto 1000 @main"}));
+    box->setScriptText(lines({"[@main]", "#act", "take 圣战戒指 1", "<离开/@exit> <下一步/@next>", "[@PlayLevelUp]",
+                              "#act", "gvie 屠龙 1", "#if", "not checkitem 屠龙 1", "#act", "mapmove 3 330 330",
+                              "delaygoto 1000 @main", "goto @"}));
     const QString shown = explanationAt(line, column);
     if (expected.isEmpty()) {
         QCOMPARE(shown, QString());
@@ -543,6 +553,47 @@ void TestScriptBox::jumps()
         QVERIFY2(QToolTip::text().contains(said), qPrintable(QToolTip::text()));
     }
     QCOMPARE(box->scriptText(), script);
+}
+
+void TestScriptBox::calledLabelsAreWhereTheCheckerSays_data()
+{
+    QTest::addColumn<int>("line");    // where the caret is
+    QTest::addColumn<bool>("saved");  // the script is a file of the server folder
+    QTest::addColumn<QString>("said"); // part of what the box says beside the caret
+    QTest::newRow("#call, the file defines it") << 3 << true << "这个标签在 #call 调用的文件 \\公共\\a.txt 中";
+    QTest::newRow("#call, the file lacks it") << 4 << true << "#call 的文件 \\公共\\a.txt 中没有标签 @没有";
+    QTest::newRow("#call, no such file") << 5 << true << "#call 的文件 \\公共\\b.txt 不存在";
+    QTest::newRow("goto a label that #call takes in") << 6 << true << "#call 的文件 \\公共\\b.txt 不存在";
+    QTest::newRow("#call out of the server folder") << 7 << true << "路径超出服务端目录";
+    QTest::newRow("a bare @") << 8 << true << "不是标签";
+    QTest::newRow("a script not saved yet") << 3 << false << "不知道 #call 的文件 \\公共\\a.txt 在哪里";
+}
+
+void TestScriptBox::calledLabelsAreWhereTheCheckerSays()
+{
+    QFETCH(int, line);
+    QFETCH(bool, saved);
+    QFETCH(QString, said);
+    const QString envir = path("Envir");
+    QVERIFY(QDir().mkpath(envir + "/QuestDiary/公共") && QDir().mkpath(envir + "/Market_Def"));
+    QVERIFY(writeFile(envir + "/QuestDiary/公共/a.txt", gbk::encode(u"[@有]\r\n{\r\n#act\r\nbreak\r\n}\r\n")));
+    const QString script = lines({"[@main]", "#act", "#call [\\公共\\a.txt] @有", "#call [\\公共\\a.txt] @没有",
+                                  "#call [\\公共\\b.txt] @y", "goto @y", "#call [\\..\\..\\x.txt] @z", "goto @"});
+    if (saved) {
+        QVERIFY(writeFile(envir + "/Market_Def/npc.txt", gbk::encode(script)));
+        QVERIFY(window->fileActions()->openScriptFile(envir + "/Market_Def/npc.txt"));
+    } else {
+        box->setScriptText(script);
+    }
+    box->setFocus();
+    QTextCursor place(box->document()->findBlockByNumber(line - 1));
+    place.movePosition(QTextCursor::EndOfBlock);
+    box->setTextCursor(place);
+    QToolTip::hideText();
+    QTest::keyClick(box, Qt::Key_F12);
+    QCOMPARE(box->textCursor().blockNumber() + 1, line);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(said), qPrintable(QToolTip::text()));
 }
 
 void TestScriptBox::labelListGoesToTheChosenLabel()
@@ -724,6 +775,77 @@ void TestScriptBox::checkerSaysWhenThereIsNoFault()
     menuItem(QStringLiteral("检查脚本"))->trigger();
     QVERIFY(answers.finished());
     QCOMPARE(answers.seen(), QStringList{QStringLiteral("检查脚本|检查完毕，没有发现问题。|NoIcon|Ok")});
+}
+
+void TestScriptBox::checkerListsWhatItCouldNotRead()
+{
+    if (runningUnderWine())
+        QSKIP("QFile::link makes a shortcut on Windows, not a link");
+    // A #call file that is a link to a kernel file: named with its line, not called missing.
+    const QString envir = path("Envir");
+    QVERIFY(QDir().mkpath(envir + "/QuestDiary") && QDir().mkpath(envir + "/Market_Def"));
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/status"), envir + "/QuestDiary/k.txt"));
+    QVERIFY(writeFile(envir + "/Market_Def/npc.txt", "[@main]\r\n#act\r\n#call [k.txt] @k\r\n"));
+    QVERIFY(window->fileActions()->openScriptFile(envir + "/Market_Def/npc.txt"));
+    QStringList listed;
+    ModalAnswerer answers({[&listed](QWidget *modal) {
+        auto *list = modal->findChild<QListView *>(QStringLiteral("列表"));
+        QVERIFY(list);
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            listed << list->model()->index(row, 0).data().toString();
+        modal->close();
+    }});
+    QTest::keyClick(box, Qt::Key_F7);
+    QVERIFY(answers.finished());
+    QCOMPARE(answers.seen().value(0), QStringLiteral("检查脚本|标题=没有发现问题，有 1 个文件无法读取。选一个，转到它所在的行："));
+    QCOMPARE(listed.size(), 1);
+    QVERIFY2(listed[0].startsWith(QStringLiteral("第 3 行：无法读取 ") + QDir::toNativeSeparators(envir + "/QuestDiary/k.txt")),
+             qPrintable(listed[0]));
+    QVERIFY2(listed[0].contains(QStringLiteral("内核的虚拟文件")), qPrintable(listed[0]));
+}
+
+void TestScriptBox::longWorkKeepsTheWindowAliveAndCanBeGivenUp()
+{
+    // Work that takes as long as a check of 200 MB, held until the test lets it go.
+    box->setScriptText(lines({"[@main]", "你好"}));
+    QTest::keyClicks(box, QStringLiteral("x"));
+    const QString before = box->scriptText();
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    auto progress = std::make_shared<script::CheckProgress>();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    auto work = std::make_unique<BackgroundWork>(nullptr);
+    // The window keeps drawing itself: its own timers fire while the work runs.
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(10);
+    QElapsedTimer time;
+    bool shownLate = false;
+    ModalAnswerer answers({[&time, &shownLate](QWidget *modal) {
+        shownLate = time.elapsed() >= 200;
+        QCOMPARE(modal->windowTitle(), QStringLiteral("检查脚本"));
+        modal->findChild<QPushButton *>(QStringLiteral("取消"))->click();
+    }});
+    time.start();
+    const bool done = work->run(window, {QStringLiteral("检查脚本"), QStringLiteral("正在检查脚本…")}, progress,
+                                [released, finished] {
+                                    released.wait();
+                                    *finished = true;
+                                },
+                                std::chrono::milliseconds(300));
+    QVERIFY(!done);
+    QVERIFY(answers.finished());
+    QVERIFY(shownLate); // not before its time
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    // Given up at once, the work told to stop and left to end on its own.
+    QVERIFY(progress->stopped());
+    QVERIFY(!*finished);
+    QCOMPARE(box->scriptText(), before);
+    QVERIFY(box->document()->isUndoAvailable());
+    release->set_value();
+    work.reset(); // waits for the work
+    QVERIFY(*finished);
 }
 
 void TestScriptBox::lineNumbersStayInsideTheBox()

@@ -1,10 +1,17 @@
 // The script checker: small scripts with the faults they must yield and correct ones that must
-// yield none, and a server folder on disk with references across files and #call.
+// yield none, a server folder on disk with references across files and #call, #call paths that
+// leave the server folder or lead to what cannot be read, zero bytes, and what is not text.
 #include "platform/gbkcodec.h"
 #include "script/checker.h"
+#include "script/scriptfile.h"
 
+#include "hostprocess.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +40,13 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 bool writeGbk(const QString &path, const QString &text) { return writeFile(path, gbk::encode(text)); }
 
+// The bytes of a literal that holds zero bytes, all of them but the one that ends it.
+template <qsizetype N>
+QByteArray bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
 } // namespace
 
 class TestScriptChecker : public QObject
@@ -46,6 +60,11 @@ private slots:
     void serverFolder();
     void singleFileFollowsCallIntoItsServerFolder();
     void folderOfDataListsOnly();
+    void callsStayInsideTheServerFolder_data();
+    void callsStayInsideTheServerFolder();
+    void zeroByteEndsTheCheckOfItsFile();
+    void textAndOtherBytes_data();
+    void textAndOtherBytes();
 };
 
 void TestScriptChecker::faultyScripts_data()
@@ -204,6 +223,118 @@ void TestScriptChecker::folderOfDataListsOnly()
     const FolderCheck check = checkFolder(dir.path());
     QCOMPARE(check.filesRead, 2);
     QVERIFY(check.files.isEmpty());
+}
+
+void TestScriptChecker::callsStayInsideTheServerFolder_data()
+{
+    QTest::addColumn<QString>("call");       // the path of "#call [path] @x" in Envir/Market_Def/npc.txt
+    QTest::addColumn<QString>("fault");      // part of the fault; empty: none
+    QTest::addColumn<QString>("unreadable"); // part of why the file could not be read; empty: it was
+    QTest::newRow("up and out") << "\\..\\..\\..\\..\\..\\..\\etc\\passwd" << "#call 的文件 \\..\\..\\..\\..\\..\\..\\etc\\passwd 路径超出服务端目录" << "";
+    QTest::newRow("a drive elsewhere") << "C:\\Windows\\win.ini" << "路径超出服务端目录" << "";
+    QTest::newRow("up into the server folder") << "..\\Market_Def\\npc.txt" << "" << "";
+    QTest::newRow("a detour that comes back in") << "..\\..\\Envir\\QuestDiary\\a.txt" << "" << "";
+    QTest::newRow("a file that is not there") << "b.txt" << "#call 的文件 b.txt 不存在" << "";
+    // Administrators link folders that servers share: a link inside is followed wherever it leads.
+    QTest::newRow("a link to a folder outside") << "shared\\a.txt" << "" << "";
+    // Only regular files are opened: a FIFO would wait for a writer, a kernel file for ever.
+    QTest::newRow("a FIFO") << "fifo.txt" << "" << "管道";
+    QTest::newRow("a link to a kernel file") << "kernel.txt" << "" << "内核的虚拟文件";
+}
+
+void TestScriptChecker::callsStayInsideTheServerFolder()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, fault);
+    QFETCH(QString, unreadable);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString envir = dir.filePath(QStringLiteral("Envir"));
+    const QByteArray labelX = "[@x]\n{\n#act\nbreak\n}\n";
+    QVERIFY(writeFile(envir + "/QuestDiary/a.txt", labelX));
+    QVERIFY(writeFile(envir + "/Market_Def/npc.txt", labelX));
+    QVERIFY(writeFile(dir.filePath("elsewhere/a.txt"), labelX));
+    const bool linkRow = call.startsWith(u"shared") || call == u"kernel.txt";
+    if (linkRow && runningUnderWine())
+        QSKIP("QFile::link makes a shortcut on Windows, not a link");
+    if (linkRow) {
+        QVERIFY(QFile::link(dir.filePath("elsewhere"), envir + "/QuestDiary/shared"));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/status"), envir + "/QuestDiary/kernel.txt"));
+    }
+    const QString fifo = envir + "/QuestDiary/fifo.txt";
+    QVERIFY(runHostProgram(QStringLiteral("mkfifo"), {hostPath(fifo)}).ok());
+    // A writer that would feed the FIFO after a while, so that a reader stuck in it comes back.
+    HostProcess writer;
+    writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 5; echo x > \"$0\""), hostPath(fifo)});
+
+    QElapsedTimer time;
+    time.start();
+    const ScriptCheck check = checkText(QStringLiteral("[@main]\n#act\n#call [%1] @x\n").arg(call), envir + "/Market_Def/npc.txt");
+    QVERIFY2(time.elapsed() < 4000, qPrintable(QString::number(time.elapsed())));
+    writer.kill();
+    writer.waitForFinished(3000);
+    QCOMPARE(check.faults.size(), fault.isEmpty() ? 0 : 1);
+    if (!fault.isEmpty()) {
+        QCOMPARE(check.faults[0].line, 3);
+        QVERIFY2(check.faults[0].message.contains(fault), qPrintable(check.faults[0].message));
+    }
+    QCOMPARE(check.unreadable.size(), unreadable.isEmpty() ? 0 : 1);
+    if (!unreadable.isEmpty()) {
+        QCOMPARE(check.unreadable[0].line, 3);
+        QCOMPARE(QFileInfo(check.unreadable[0].path), QFileInfo(envir + "/QuestDiary/" + call));
+        QVERIFY2(check.unreadable[0].reason.contains(unreadable), qPrintable(check.unreadable[0].reason));
+    }
+}
+
+void TestScriptChecker::zeroByteEndsTheCheckOfItsFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString envir = dir.filePath(QStringLiteral("Envir"));
+    // The label the jump names stands after the zero byte: the jump is left out, not called
+    // undefined. Likewise the label that a #call names in a file cut short by a zero byte.
+    QVERIFY(writeFile(envir + "/QuestDiary/cut.txt", bytes("[@a]\n{\n}\n\0[@b]\n")));
+    const QString npc = envir + "/Market_Def/npc.txt";
+    QVERIFY(writeFile(npc, bytes("[@main]\r\n#act\r\n#call [cut.txt] @b\r\ngoto @after\r\n\0[@after]\r\n")));
+    const ScriptCheck check = checkFile(npc);
+    QVERIFY(check.textRead);
+    QCOMPARE(check.faults, (QList<Fault>{{5, QStringLiteral("第 49 个字节是零字节，后面的内容没有检查")}}));
+    QCOMPARE(check.referencesLeftOut, 1);
+    QCOMPARE(check.unreadable.size(), 1);
+    QCOMPARE(check.unreadable[0].line, 3);
+    QCOMPARE(check.unreadable[0].reason, QStringLiteral("第 10 个字节是零字节，后面的内容没有检查"));
+}
+
+void TestScriptChecker::textAndOtherBytes_data()
+{
+    QTest::addColumn<QByteArray>("head"); // a file's first bytes
+    QTest::addColumn<bool>("binary");
+    const QByteArray script = gbk::encode(u"[@main]\r\n#if\r\ncheckgold 100\r\n#act\r\ntake 金币 100\r\n\tgoto @下一步\r\n");
+    QTest::newRow("GBK script") << script.repeated(100) << false;
+    QTest::newRow("UTF-8 script") << QStringLiteral("[@main]\n<你好/@next>\n").toUtf8() << false;
+    QTest::newRow("form feed, escape, end-of-file mark") << script + "\f\x1b[0m\x1a" << false;
+    QTest::newRow("a stray control byte") << script + "\x01" + script << false;
+    QTest::newRow("a crash filled its end with zero bytes") << script + QByteArray(4096, '\0') << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QFile program(QCoreApplication::applicationFilePath());
+    QVERIFY(program.open(QIODevice::ReadOnly));
+    QTest::newRow("this program") << program.read(8192) << true;
+    QByteArray random(8192, Qt::Uninitialized);
+    QRandomGenerator generator(18);
+    for (char &c : random)
+        c = char(generator.bounded(256));
+    QTest::newRow("random bytes, as an archive holds") << random << true;
+    QByteArray utf16;
+    for (const QChar c : QStringLiteral("[@main]\r\n你好，欢迎光临本店。\r\n").repeated(20))
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    QTest::newRow("UTF-16 text") << utf16 << true;
+}
+
+void TestScriptChecker::textAndOtherBytes()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(bool, binary);
+    QCOMPARE(looksLikeBinary(head), binary);
 }
 
 QTEST_GUILESS_MAIN(TestScriptChecker)
