@@ -2,6 +2,7 @@
 // each line leaves, and the labels of a whole text.
 #include "script/labels.h"
 #include "script/linereader.h"
+#include "script/npclists.h"
 
 #include <QTest>
 
@@ -66,6 +67,8 @@ private slots:
     void sectionsFollowTheHeaders();
     void labelsOfAText();
     void pieceAtAColumn();
+    void npcListsNameTheirScripts_data();
+    void npcListsNameTheirScripts();
 };
 
 void TestScriptReader::pieces_data()
@@ -247,6 +250,36 @@ void TestScriptReader::pieceAtAColumn()
     QCOMPARE(pieceText(link, *pieceAt(linkReading, 1)).toString(), QStringLiteral("a"));
     QCOMPARE(pieceText(link, *pieceAt(linkReading, 3)).toString(), QStringLiteral("@b"));
     QVERIFY(!pieceAt(readLine(u"  ", Section::Say), 1));
+}
+
+void TestScriptReader::npcListsNameTheirScripts_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("read"); // "line|name|map|script" for each line that names a script
+    QTest::newRow("merchants, tabs, a folder, a commented line")
+        << int(NpcListKind::Merchant)
+        << QStringLiteral(";调用文件\t地图\tX\tY\t人物姓名\r\n比奇城/屠夫\t0102\t9\t7\t屠夫\t0\t11\r\n"
+                          ";比奇城/杳水\t0109\t4\t8\t杳水店老板\r\n\r\n比奇城\\仓库 0 301 257 仓库保管员 0 9")
+        << QStringList{"2|屠夫|0102|Market_Def/比奇城/屠夫-0102.txt", "5|仓库保管员|0|Market_Def/比奇城/仓库-0.txt"};
+    QTest::newRow("fixed NPCs, spaces") << int(NpcListKind::Npcs)
+                                        << QStringLiteral(";名称 代码 地图\n比奇国王           1     0122       29    32    0     8")
+                                        << QStringList{"2|比奇国王|0122|Npc_Def/比奇国王-0122.txt"};
+    QTest::newRow("robots") << int(NpcListKind::Robot) << QStringLiteral(";机器人名称\t脚本名称\n系统控制\tAUTORUNROBOT\n缺脚本")
+                            << QStringList{"2|系统控制||Robot_def/AUTORUNROBOT.txt"};
+    QTest::newRow("map quests") << int(NpcListKind::MapQuest) << QStringLiteral("3 [101] 1 鸡 * Q101 0")
+                                << QStringList{"1|Q101|3|MapQuest_Def/Q101.txt"};
+}
+
+void TestScriptReader::npcListsNameTheirScripts()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(QStringList, read);
+    QStringList found;
+    for (const NpcListLine &line : readNpcList(NpcListKind(kind), text))
+        found << QStringLiteral("%1|%2|%3|%4").arg(line.line).arg(line.name, line.map, line.scriptPath);
+    QCOMPARE(found, read);
 }
 
 QTEST_GUILESS_MAIN(TestScriptReader)
