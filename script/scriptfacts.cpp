@@ -198,8 +198,9 @@ private:
                 if (!first)
                     first = &definition;
                 else
-                    m_facts.ownFaults.append({definition.line, QString::fromUtf16(messages::kDuplicateLabel)
-                                                                   .arg(definition.name.toString(), QString::number(first->line))});
+                    m_facts.ownFaults.append({definition.line,
+                                              QString::fromUtf16(messages::kDuplicateLabel)
+                                                  .arg(definition.name.toString(), QString::number(first->line))});
             }
         }
     }

@@ -138,16 +138,17 @@ void TestScriptReader::pieces_data()
     QTest::newRow("variable in dialogue") << "等你到了<$LEVEL>级再来" << say << QStringList{"variable:<$LEVEL>"} << "say";
     QTest::newRow("semicolon in dialogue is text") << "价格;便宜 <买/@buy>" << say << QStringList{"link:买", "reference:@buy"} << "say";
     QTest::newRow("unclosed link") << "<取消传送,还原/@还\\ \\" << say << QStringList{} << "say";
-    QTest::newRow("unclosed < before a link") << "<未完 <买/@buy>\\" << say << QStringList{"link:买", "reference:@buy"} << "say";
+    QTest::newRow("unclosed < before a link")
+        << "<未完 <买/@buy>\\" << say << QStringList{"link:买", "reference:@buy"} << "say";
     QTest::newRow("two < closed by one >") << "<<a/@b>" << say << QStringList{"link:a", "reference:@b"} << "say";
-    QTest::newRow("> with no < before it") << "a>b> <买/@buy>>" << say << QStringList{"link:买", "reference:@buy"} << "say";
-    QTest::newRow("variable inside the link text") << "<<$USERNAME>的/@x,1/FCOLOR=250>" << say
-                                                   << QStringList{"variable:<$USERNAME>", "link:的", "reference:@x", "argument:1/FCOLOR=250"}
-                                                   << "say";
-    QTest::newRow("unclosed variable, then a variable") << "SENDMSG 1 <$STR(A) <$USERNAME>" << act
-                                                        << QStringList{"command:SENDMSG", "number:1", "argument:<$STR(A) ",
-                                                                       "variable:<$USERNAME>"}
-                                                        << "action";
+    QTest::newRow("> with no < before it")
+        << "a>b> <买/@buy>>" << say << QStringList{"link:买", "reference:@buy"} << "say";
+    QTest::newRow("variable inside the link text")
+        << "<<$USERNAME>的/@x,1/FCOLOR=250>" << say
+        << QStringList{"variable:<$USERNAME>", "link:的", "reference:@x", "argument:1/FCOLOR=250"} << "say";
+    QTest::newRow("unclosed variable, then a variable")
+        << "SENDMSG 1 <$STR(A) <$USERNAME>" << act
+        << QStringList{"command:SENDMSG", "number:1", "argument:<$STR(A) ", "variable:<$USERNAME>"} << "action";
     QTest::newRow("comment") << "  ;goto @nowhere" << act << QStringList{"comment:;goto @nowhere"} << "action";
     QTest::newRow("slash comment") << "// 说明" << say << QStringList{"comment:// 说明"} << "say";
     QTest::newRow("brace") << "{" << say << QStringList{} << "say";
