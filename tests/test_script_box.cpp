@@ -7,6 +7,7 @@
 #include "editor/findreplacewindow.h"
 #include "editor/mainwindow.h"
 #include "editor/scriptbox.h"
+#include "editor/scriptcolourer.h"
 #include "editor/scriptcolours.h"
 #include "editor/scriptfileactions.h"
 #include "editor/scriptlines.h"
@@ -138,6 +139,7 @@ private slots:
     void colours_data();
     void colours();
     void onlyLinesOnScreenAreColoured();
+    void aLongLineIsColouredAtItsStart();
     void aSectionFarAboveIsFoundWithoutStalling();
     void anEditAboveChangesTheColoursBelow();
     void inputMethodTextKeepsItsUnderline();
@@ -246,6 +248,17 @@ void TestScriptBox::onlyLinesOnScreenAreColoured()
     box->setColouring(true);
     QCOMPARE(colours(20001), (QStringList{"command:give", "number:20000"}));
     QCOMPARE(box->scriptText(), lines(script));
+}
+
+void TestScriptBox::aLongLineIsColouredAtItsStart()
+{
+    // The colours stop at a column: a piece that runs past it is coloured up to it, the rest is plain.
+    const QString start = QStringLiteral("<开始/@b>");
+    const QString line = start + QString(ScriptColourer::kColouredColumns - 2 - start.size(), u'x')
+        + QStringLiteral("<传送/@去处> ").repeated(1000);
+    box->setScriptText(lines({"[@main]", line}));
+    QCOMPARE(colours(2), (QStringList{"link:开始", "reference:@b", "link:传"}));
+    QCOMPARE(box->scriptText(), lines({"[@main]", line}));
 }
 
 void TestScriptBox::aSectionFarAboveIsFoundWithoutStalling()
