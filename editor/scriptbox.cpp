@@ -275,6 +275,20 @@ void ScriptBox::sayBesideCaret(const QString &text)
     QToolTip::showText(viewport()->mapToGlobal(caret.bottomLeft()), text, viewport(), caret);
 }
 
+// Qt shapes all of a line's text again each time it draws the line or places the caret in it, unless
+// the line's layout keeps its glyphs. On a long line that is most of what a key or a redraw costs, so
+// the long lines on screen keep theirs; short ones are not worth the memory.
+void ScriptBox::paintEvent(QPaintEvent *event)
+{
+    const int height = viewport()->height();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && placeInView(block).top() < height;
+         block = block.next()) {
+        if (block.length() > kLongLine)
+            block.layout()->setCacheEnabled(true);
+    }
+    LowerCaseBox::paintEvent(event);
+}
+
 void ScriptBox::keyPressEvent(QKeyEvent *event)
 {
     // Enter, Tab and Escape belong to the completion list while it is shown.

@@ -73,7 +73,11 @@ public:
     // beside the caret why not, and returns false.
     bool jumpToLabelAt(const QTextCursor &place);
 
+    // A line longer than this keeps its glyphs between layouts (see paintEvent).
+    static constexpr int kLongLine = 2000;
+
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
