@@ -304,7 +304,7 @@ void ScriptBox::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
         const QTextCursor place = cursorForPosition(event->position().toPoint());
-        const script::LineReading reading = m_lines->read(place.block());
+        const script::LineReading reading = m_lines->readTo(place.block(), place.positionInBlock());
         const script::Piece *piece = script::pieceAt(reading, place.positionInBlock());
         if (piece && piece->kind == script::PieceKind::LabelReference) {
             setTextCursor(place);
@@ -330,7 +330,7 @@ void ScriptBox::explainUnderPointer(QHelpEvent *event)
     const QTextCursor place = cursorForPosition(event->pos());
     const QTextBlock block = place.block();
     const QString line = block.text();
-    const script::LineReading reading = m_lines->read(block);
+    const script::LineReading reading = m_lines->readTo(block, place.positionInBlock());
     const script::Piece *piece = script::pieceAt(reading, place.positionInBlock());
     QString explanation;
     QRect word;
