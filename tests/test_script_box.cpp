@@ -156,6 +156,8 @@ private slots:
     void jumps_data();
     void jumps();
     void labelListGoesToTheChosenLabel();
+    void labelListFilterLooksAtNamesOnly_data();
+    void labelListFilterLooksAtNamesOnly();
 
     void replaceAllKeepsTheRuleTheLineEndsAndTheBytes();
     void findNextWrapsAndSaysWhenNothingIsFound();
@@ -528,6 +530,39 @@ void TestScriptBox::labelListGoesToTheChosenLabel()
     QVERIFY(answers.seen().value(0).startsWith(QStringLiteral("标签列表|标题=脚本中有 4 个标签")));
     QCOMPARE(box->textCursor().blockNumber(), 4);
     QCOMPARE(box->textCursor().selectedText(), QStringLiteral("@第二"));
+}
+
+void TestScriptBox::labelListFilterLooksAtNamesOnly_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("shown");
+    const QString go5 = QStringLiteral("[@go5]　　第 7 行");
+    QTest::newRow("a digit of a name, not of a line number") << "5" << QStringList{go5};
+    QTest::newRow("capitals") << "GO" << QStringList{go5};
+    QTest::newRow("Chinese") << "第" << QStringList{"[@第一]　　第 3 行", "[@第二]　　第 5 行", "[@第三]　　第 8 行"};
+    QTest::newRow("more typed after a first key") << "第二" << QStringList{"[@第二]　　第 5 行"};
+    QTest::newRow("words of the entry around the name") << "行" << QStringList{};
+}
+
+void TestScriptBox::labelListFilterLooksAtNamesOnly()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, shown);
+    box->setScriptText(lines({"[@main]", "<去/@第二>", "[@第一]", "你好", "[@第二]", "再见", "[@go5]", "[@第三]"}));
+    QStringList seen;
+    ModalAnswerer answers({[&](QWidget *modal) {
+        auto *filter = modal->findChild<QLineEdit *>(QStringLiteral("筛选"));
+        auto *list = modal->findChild<QListView *>(QStringLiteral("列表"));
+        QVERIFY(filter && list);
+        for (int end = 1; end <= typed.size(); ++end) // a key at a time, as typed
+            filter->setText(typed.left(end));
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            seen << list->model()->index(row, 0).data().toString();
+        modal->close();
+    }});
+    window->editActions()->listLabels();
+    QVERIFY(answers.finished());
+    QCOMPARE(seen, shown);
 }
 
 void TestScriptBox::replaceAllKeepsTheRuleTheLineEndsAndTheBytes()
