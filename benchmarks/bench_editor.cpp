@@ -470,7 +470,7 @@ void benchmarkLabelFilter(int repetitions)
     std::unique_ptr<MainWindow> window = makeMainWindow();
     window->scriptBox()->setScriptText(text);
     settle();
-    std::vector<double> keys, plain;
+    std::vector<double> firstKeys, keys, plain;
     double openMs = 0;
     int shownAfterKeys = -1;
     const auto start = Clock::now();
@@ -483,7 +483,7 @@ void benchmarkLabelFilter(int repetitions)
             return;
         for (int i = 0; i < repetitions; ++i) {
             for (const QString &typed : {QStringLiteral("标签4"), QStringLiteral("标签42"), QStringLiteral("标签424")}) {
-                keys.push_back(timedMs([&] {
+                (typed.size() == 3 ? firstKeys : keys).push_back(timedMs([&] {
                     filter->setText(typed);
                     view->repaint();
                 }));
@@ -500,9 +500,10 @@ void benchmarkLabelFilter(int repetitions)
         list->close();
     });
     window->editActions()->listLabels();
-    std::printf("label list of %d labels: opened %.0f ms; a key in the filter %.1f ms; a plain loop over the texts "
-                "%.1f ms = %.1fx (%d shown for \"标签424\")\n",
-                kLabels, openMs, median(keys), median(plain), median(keys) / median(plain), shownAfterKeys);
+    std::printf("label list of %d labels: opened %.0f ms; a first key in the filter %.1f ms, the next keys %.1f ms; "
+                "a plain loop over the texts %.1f ms = %.1fx (%d shown for \"标签424\")\n",
+                kLabels, openMs, median(firstKeys), median(keys), median(plain), median(keys) / median(plain),
+                shownAfterKeys);
 }
 
 } // namespace
