@@ -1,6 +1,7 @@
 #include "editor/scriptbox.h"
 
 #include "editor/labeljump.h"
+#include "editor/lineendkeeper.h"
 #include "editor/linenumbergutter.h"
 #include "editor/scriptcolourer.h"
 #include "editor/scriptcompleter.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-bool isOtherEnd(int state) { return state == Lf || state == Cr; }
-
 QStringView lineEndText(int state)
 {
     switch (state) {
@@ -37,61 +36,15 @@ QStringView lineEndText(int state)
 } // namespace
 
 ScriptBox::ScriptBox(QWidget *parent)
-    : LowerCaseBox(parent), m_lines(new ScriptLines(document(), this)), m_colourer(new ScriptColourer(this, *m_lines)),
-      m_completer(new ScriptCompleter(this, *m_lines)), m_gutter(new LineNumberGutter(this))
+    : LowerCaseBox(parent), m_lineEnds(new LineEndKeeper(this)), m_lines(new ScriptLines(document(), this)),
+      m_colourer(new ScriptColourer(this, *m_lines)), m_completer(new ScriptCompleter(this, *m_lines)),
+      m_gutter(new LineNumberGutter(this))
 {
-    watchLineEnds(document());
+    m_lineEnds->follow(document());
     placeGutter();
 }
 
-void ScriptBox::watchLineEnds(QTextDocument *doc)
-{
-    connect(doc, &QTextDocument::contentsChange, this, &ScriptBox::keepLineEndsAcrossEdit);
-}
-
 ScriptBox::~ScriptBox() = default;
-
-// Qt splits a block by leaving the old block, with its user state, on the first part and giving
-// the new parts -1, though the old line end now follows the last part; a join keeps the state of
-// the last block, which is already right. So in the range an edit touched, a "\n" or "\r" line
-// followed by new blocks was split: its line end moves to the last of them and the line ends made
-// before it are "\r\n". Lines that an edit only passes over (a replacement in many lines, or the
-// undoing of one, reported as one change) are no new blocks and keep their line ends.
-void ScriptBox::keepLineEndsAcrossEdit(int position, int /*charsRemoved*/, int charsAdded)
-{
-    if (m_settingText)
-        return;
-    QTextDocument *doc = document();
-    QTextBlock first = doc->findBlock(position);
-    QTextBlock last = doc->findBlock(position + std::max(charsAdded, 0));
-    if (!last.isValid())
-        last = doc->lastBlock();
-    if (!first.isValid())
-        return;
-    for (QTextBlock block = first; block != last; block = block.next()) {
-        if (!isOtherEnd(block.userState()) || block.next().userState() != Fresh)
-            continue;
-        QTextBlock runEnd = block.next();
-        while (runEnd != last && runEnd.next().userState() == Fresh) {
-            runEnd.setUserState(CrLf);
-            runEnd = runEnd.next();
-        }
-        runEnd.setUserState(block.userState());
-        block.setUserState(CrLf);
-        block = runEnd;
-        if (block == last)
-            break;
-    }
-    // Keep -1 meaning "new" after every "\n" or "\r" line the edit reached (a deleted empty line
-    // can bring a line that was never marked next to one).
-    const QTextBlock before = first.previous();
-    for (QTextBlock block = before.isValid() ? before : first; block.isValid(); block = block.next()) {
-        if (isOtherEnd(block.userState()) && block.next().userState() == Fresh)
-            block.next().setUserState(CrLf);
-        if (block == last)
-            break;
-    }
-}
 
 QString ScriptBox::scriptText() const
 {
@@ -114,10 +67,10 @@ void ScriptBox::setScriptText(QString text)
 {
     // Note the lines whose end is not "\r\n" before the widget turns every line end into a block.
     const ScriptPiece piece = scriptPieceOf(std::move(text));
-    m_settingText = true;
+    m_lineEnds->pause();
     setPlainText(piece.text);
-    m_settingText = false;
     applyLineEnds(document()->begin(), piece);
+    m_lineEnds->follow(document());
 }
 
 // `first` is the block that holds the piece's first line.
@@ -174,7 +127,7 @@ void ScriptBox::finishReplacement()
     delete m_replaced.data();
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(true);
-    watchLineEnds(doc);
+    m_lineEnds->follow(doc);
     setTextCursor(QTextCursor(doc));
 }
 

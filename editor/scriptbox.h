@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class LineEndKeeper;
 class LineNumberGutter;
 class QAbstractItemView;
 class QHelpEvent;
@@ -85,19 +86,17 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void keepLineEndsAcrossEdit(int position, int charsRemoved, int charsAdded);
-    void watchLineEnds(QTextDocument *doc);
     void applyLineEnds(QTextBlock first, const ScriptPiece &piece);
     void explainUnderPointer(QHelpEvent *event);
     void sayBesideCaret(const QString &text);
     void placeGutter();
 
-    bool m_settingText = false; // setScriptText marks the line ends itself
     // The old text while a replacement is under way, with its caret and where it was scrolled to.
     QPointer<QTextDocument> m_replaced;
     QTextCursor m_replacedCaret;
     QPoint m_replacedScroll;
 
+    LineEndKeeper *m_lineEnds;
     std::unique_ptr<script::Vocabulary> m_vocabulary;
     ScriptLines *m_lines;
     ScriptColourer *m_colourer;

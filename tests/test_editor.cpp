@@ -73,6 +73,8 @@ private slots:
     void lineEndsFollowEdits();
     void lineEndsSurviveEditsAcrossLines_data();
     void lineEndsSurviveEditsAcrossLines();
+    void lineEndsComeBackWithUndo_data();
+    void lineEndsComeBackWithUndo();
     void capitalsBecomeSmallOnEveryPath_data();
     void capitalsBecomeSmallOnEveryPath();
 
@@ -256,6 +258,52 @@ void TestEditor::lineEndsSurviveEditsAcrossLines()
     box->setTextCursor(end);
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(box->scriptText(), edited + QStringLiteral("\r\n"));
+}
+
+void TestEditor::lineEndsComeBackWithUndo_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("edited");
+    // Lines whose ends Qt removes and brings back as new lines.
+    QTest::newRow("Delete joins a LF line with the next") << "join" << QStringLiteral("a1a2\ra3\r\na4\n\na5\ra6");
+    QTest::newRow("Backspace over parts of four lines") << "backspace" << QStringLiteral("a4\n\na5\ra6");
+    QTest::newRow("select all and type") << "retype" << QStringLiteral("x");
+    QTest::newRow("Enter in a CR line") << "enter" << QStringLiteral("a1\na\r\n2\ra3\r\na4\n\na5\ra6");
+}
+
+// Undo and redo give back every line end an edit took away or moved, whatever the edit.
+void TestEditor::lineEndsComeBackWithUndo()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, edited);
+    const QString text = QStringLiteral("a1\na2\ra3\r\na4\n\na5\ra6");
+    box->setScriptText(text);
+    box->setFocus();
+    QTextCursor caret(box->document());
+    if (edit == u"join") {
+        caret.setPosition(2);
+        box->setTextCursor(caret);
+        QTest::keyClick(box, Qt::Key_Delete);
+    } else if (edit == u"backspace") {
+        caret.setPosition(1);
+        caret.setPosition(box->document()->findBlockByNumber(3).position() + 1, QTextCursor::KeepAnchor);
+        box->setTextCursor(caret);
+        QTest::keyClick(box, Qt::Key_Backspace);
+    } else if (edit == u"retype") {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_X);
+    } else {
+        caret.setPosition(box->document()->findBlockByNumber(1).position() + 1);
+        box->setTextCursor(caret);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QCOMPARE(box->scriptText(), edited);
+    for (int round = 0; round < 2; ++round) {
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->scriptText(), text);
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(box->scriptText(), edited);
+    }
 }
 
 void TestEditor::capitalsBecomeSmallOnEveryPath_data()
