@@ -8,11 +8,17 @@
 #include "editor/scriptexplanations.h"
 #include "editor/scriptlines.h"
 #include "editor/scriptpiece.h"
+#include "editor/scriptrewrite.h"
 #include "platform/asciitext.h"
 #include "script/labels.h"
 
 #include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -33,12 +39,44 @@ QStringView lineEndText(int state)
     }
 }
 
+// `text` with every line break made "\r\n", as the box inserts it, in `out`; returns how many
+// characters it takes in the document, where a line break is one.
+int withBoxLineEnds(QStringView text, QString &out)
+{
+    out.reserve(text.size());
+    int length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++length) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out.append(u"\r\n");
+        } else {
+            out.append(c);
+        }
+    }
+    return length;
+}
+
+// The lines a pasted text makes, as many as its line breaks.
+qsizetype lineCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if ((c == u'\r' && !(i + 1 < text.size() && text[i + 1] == u'\n')) || c == u'\n' || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 ScriptBox::ScriptBox(QWidget *parent)
-    : LowerCaseBox(parent), m_lineEnds(new LineEndKeeper(this)), m_lines(new ScriptLines(document(), this)),
-      m_colourer(new ScriptColourer(this, *m_lines)), m_completer(new ScriptCompleter(this, *m_lines)),
-      m_gutter(new LineNumberGutter(this))
+    : LowerCaseBox(parent), m_lineEnds(new LineEndKeeper(this)), m_rewriter(new ScriptRewriter(*this)),
+      m_lines(new ScriptLines(document(), this)), m_colourer(new ScriptColourer(this, *m_lines)),
+      m_completer(new ScriptCompleter(this, *m_lines)), m_gutter(new LineNumberGutter(this))
 {
     m_lineEnds->follow(document());
     placeGutter();
@@ -46,18 +84,20 @@ ScriptBox::ScriptBox(QWidget *parent)
 
 ScriptBox::~ScriptBox() = default;
 
-QString ScriptBox::scriptText() const
+QString ScriptBox::scriptTextBetween(int from, int to) const
 {
     const QTextDocument *doc = document();
-    const QString raw = doc->toRawText(); // blocks separated by U+2029
     QString out;
-    out.reserve(raw.size() + doc->blockCount());
-    qsizetype from = 0;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const qsizetype length = block.length() - 1; // without the separator
-        out.append(QStringView(raw).mid(from, length));
-        from += length + 1;
-        if (block.next().isValid())
+    QTextBlock block = doc->findBlock(from);
+    if (to <= from || !block.isValid())
+        return out;
+    const QString raw = doc->toRawText(); // blocks separated by U+2029
+    out.reserve(to - from + (to - from) / 16);
+    for (int at = block.position(); block.isValid() && at < to; at += block.length(), block = block.next()) {
+        const int lineEnd = at + block.length() - 1; // where the separator stands
+        const int start = std::max(from, at);
+        out.append(QStringView(raw).sliced(start, std::min(to, lineEnd) - start));
+        if (to > lineEnd && block.next().isValid())
             out.append(lineEndText(block.userState()));
     }
     return out;
@@ -119,14 +159,22 @@ void ScriptBox::appendToReplacement(const ScriptPiece &piece)
     applyLineEnds(first, piece);
 }
 
-void ScriptBox::finishReplacement()
+void ScriptBox::finishReplacement(QAbstractUndoItem *undoStep, bool toRedo)
 {
-    if (!m_replaced)
+    if (!m_replaced) {
+        delete undoStep;
         return;
+    }
     m_replacedCaret = {};
-    delete m_replaced.data();
+    m_replaced->deleteLater(); // it may be undoing the step that led here
+    m_replaced = nullptr;
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(true);
+    if (undoStep) {
+        doc->appendUndoItem(undoStep);
+        if (toRedo)
+            doc->undo();
+    }
     m_lineEnds->follow(doc);
     setTextCursor(QTextCursor(doc));
 }
@@ -190,6 +238,63 @@ bool ScriptBox::colouring() const { return m_colourer->isEnabled(); }
 
 QAbstractItemView *ScriptBox::completionList() const { return m_completer->list(); }
 
+bool ScriptBox::rewrite(const QString &text, int caret, const QString &title)
+{
+    return m_rewriter->rewrite(text, caret, title);
+}
+
+void ScriptBox::placeCaret(int position)
+{
+    QTextCursor caret(document());
+    caret.setPosition(std::clamp(position, 0, document()->characterCount() - 1));
+    setTextCursor(caret);
+    ensureCursorVisible();
+}
+
+bool ScriptBox::selectionTooLargeToEdit() const
+{
+    const QTextCursor caret = textCursor();
+    return caret.hasSelection()
+        && document()->findBlock(caret.selectionEnd()).blockNumber()
+            - document()->findBlock(caret.selectionStart()).blockNumber()
+        > kLinesEditedInPlace;
+}
+
+bool ScriptBox::rewriteSelection(const QString &text)
+{
+    const QTextCursor caret = textCursor();
+    const int start = caret.selectionStart();
+    QString inserted;
+    const int insertedLength = withBoxLineEnds(text, inserted);
+    lowerAscii(inserted);
+    return rewrite(scriptTextBetween(0, start) + inserted
+                       + scriptTextBetween(caret.selectionEnd(), document()->characterCount() - 1),
+                   start + insertedLength, QStringLiteral("替换选中的文字"));
+}
+
+// Keys that would replace or delete a selection of many lines do it through rewrite(): typing,
+// Enter, Backspace, Delete, cutting. Pasting comes through insertFromMimeData().
+bool ScriptBox::rewritesKey(QKeyEvent *event)
+{
+    if (!selectionTooLargeToEdit())
+        return false;
+    const int key = event->key();
+    const QString typed = event->text();
+    QString replacement;
+    if (event->matches(QKeySequence::Cut))
+        copy();
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        replacement = QStringLiteral("\r\n");
+    else if (key != Qt::Key_Backspace && key != Qt::Key_Delete) {
+        const bool printable = !typed.isEmpty() && (typed.front().isPrint() || typed == u"\t");
+        if (!printable || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        replacement = typed;
+    }
+    rewriteSelection(replacement);
+    return true;
+}
+
 void ScriptBox::goToLine(int line)
 {
     const QTextBlock block = document()->findBlockByNumber(std::clamp(line, 1, blockCount()) - 1);
@@ -249,8 +354,61 @@ void ScriptBox::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
+    if (rewritesKey(event)) {
+        event->accept();
+        return;
+    }
     LowerCaseBox::keyPressEvent(event);
     m_completer->afterKey(event);
+}
+
+void ScriptBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (event->commitString().isEmpty() || !selectionTooLargeToEdit()) {
+        LowerCaseBox::inputMethodEvent(event);
+        return;
+    }
+    rewriteSelection(event->commitString());
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    LowerCaseBox::inputMethodEvent(&composing);
+}
+
+void ScriptBox::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly() || !source->hasText()) {
+        LowerCaseBox::insertFromMimeData(source);
+        return;
+    }
+    const QString text = source->text();
+    if (!selectionTooLargeToEdit() && lineCount(text) <= kLinesEditedInPlace) {
+        LowerCaseBox::insertFromMimeData(source);
+        return;
+    }
+    rewriteSelection(text);
+}
+
+// Cut and Delete of the box's own menu go the way of the keys.
+void ScriptBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (selectionTooLargeToEdit()) {
+        for (QAction *standard : menu->actions()) {
+            const bool cut = standard->objectName() == u"edit-cut";
+            if (!cut && standard->objectName() != u"edit-delete")
+                continue;
+            QAction *rewriting = new QAction(standard->text(), menu.get());
+            rewriting->setShortcut(standard->shortcut());
+            rewriting->setEnabled(standard->isEnabled());
+            connect(rewriting, &QAction::triggered, this, [this, cut] {
+                if (cut)
+                    copy();
+                rewriteSelection({});
+            });
+            menu->insertAction(standard, rewriting);
+            standard->setVisible(false);
+        }
+    }
+    menu->exec(event->globalPos());
 }
 
 void ScriptBox::mousePressEvent(QMouseEvent *event)

@@ -20,11 +20,13 @@
 class LineEndKeeper;
 class LineNumberGutter;
 class QAbstractItemView;
+class QAbstractUndoItem;
 class QHelpEvent;
 class QTextDocument;
 class ScriptColourer;
 class ScriptCompleter;
 class ScriptLines;
+class ScriptRewriter;
 struct ScriptPiece;
 
 class ScriptBox : public LowerCaseBox
@@ -35,9 +37,18 @@ public:
     ~ScriptBox() override;
 
     // The whole text with every line's own line end; what a save writes.
-    QString scriptText() const;
+    QString scriptText() const { return scriptTextBetween(0, document()->characterCount() - 1); }
+    // The text from one position of the document to another, with the line ends between them.
+    QString scriptTextBetween(int from, int to) const;
     // Replaces the whole text, keeping the line ends it holds; the undo history is emptied.
     void setScriptText(QString text);
+
+    // Makes `text` the whole text as one step of undo, built piece by piece (see scriptrewrite.h),
+    // with the caret at `caret` afterwards: a change too large for the box's own editing. False
+    // when the user cancelled it.
+    bool rewrite(const QString &text, int caret, const QString &title);
+    // A selection over more lines than this, or a pasted text of more, is replaced by rewrite().
+    static constexpr int kLinesEditedInPlace = 100000;
 
     // Replacing the whole text piece by piece, for a script too long to set at once with the program
     // still answering: the new text grows in a document of its own, shown as it grows. Finishing
@@ -45,7 +56,9 @@ public:
     // caret and its undo history untouched. Each piece but the last ends in a line end.
     void beginReplacement();
     void appendToReplacement(const ScriptPiece &piece);
-    void finishReplacement();
+    // `undoStep`, when given, becomes the new text's undo history: one step to undo, or with
+    // `toRedo` one to redo.
+    void finishReplacement(QAbstractUndoItem *undoStep = nullptr, bool toRedo = false);
     void abandonReplacement();
     bool isReplacing() const { return m_replaced != nullptr; }
 
@@ -66,6 +79,8 @@ public:
     // The completion list once it has been shown; nullptr before.
     QAbstractItemView *completionList() const;
 
+    // Puts the caret at `position` of the document (or its end) and brings it into view.
+    void placeCaret(int position);
     // Puts the caret at the start of `line` (1-based) in the middle of the view.
     void goToLine(int line);
     // Likewise, selecting the label that `line` defines.
@@ -80,6 +95,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -87,6 +105,10 @@ protected:
 
 private:
     void applyLineEnds(QTextBlock first, const ScriptPiece &piece);
+    bool selectionTooLargeToEdit() const;
+    // Replaces the selection by `text` through rewrite(); false when cancelled.
+    bool rewriteSelection(const QString &text);
+    bool rewritesKey(QKeyEvent *event);
     void explainUnderPointer(QHelpEvent *event);
     void sayBesideCaret(const QString &text);
     void placeGutter();
@@ -97,6 +119,7 @@ private:
     QPoint m_replacedScroll;
 
     LineEndKeeper *m_lineEnds;
+    ScriptRewriter *m_rewriter;
     std::unique_ptr<script::Vocabulary> m_vocabulary;
     ScriptLines *m_lines;
     ScriptColourer *m_colourer;
