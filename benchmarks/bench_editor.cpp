@@ -408,15 +408,22 @@ void benchmarkLongLines(int repetitions)
 }
 
 // Replace-all, its undo and redo, select-all and typing a letter, and that undone, on a 50 MB script
-// opened in the main window; the reference is setPlainText of the same text in the same run.
+// opened in the main window; the reference is setPlainText of the same text in the same run. One
+// replacement has a match in one line of fourteen (made in place), the other about one a line
+// (built anew, with the progress window).
 void benchmarkBigEdits(const QString &folder, int repetitions)
 {
     const QString path = folder + QStringLiteral("/edits-50mb.txt");
     const QByteArray bytes = makeScript(50LL * 1024 * 1024);
     writeFileAtomically(path, bytes);
     const QString lowered = gbk::decode(bytes, gbk::Case::LowerAscii);
-    QString replaced = lowered;
-    replaced.replace(QStringLiteral("give"), QStringLiteral("take"));
+    struct Replacement {
+        QString wanted, with, replaced;
+    };
+    std::vector<Replacement> replacements{{QStringLiteral("give"), QStringLiteral("take"), {}},
+                                          {QStringLiteral(" "), QStringLiteral("\t"), {}}};
+    for (Replacement &each : replacements)
+        each.replaced = QString(lowered).replace(each.wanted, each.with);
     std::printf("big edits on 50 MB, colours on, against setPlainText of the same text\n");
     for (int i = 0; i < repetitions; ++i) {
         std::unique_ptr<MainWindow> window = makeMainWindow();
@@ -428,29 +435,34 @@ void benchmarkBigEdits(const QString &folder, int repetitions)
         }
         window->fileActions()->openScriptFile(path);
         box->setFocus();
+        std::printf("  setPlainText %7.0f ms\n", referenceMs);
+        const auto shown = [referenceMs](const char *what, double ms) {
+            return QStringLiteral("%1 %2 ms = %3x").arg(QLatin1StringView(what)).arg(ms, 7, 'f', 0).arg(ms / referenceMs, 0, 'f', 2).toUtf8();
+        };
         ScriptSearch search(*box);
-        int count = 0;
-        const double replaceMs = timedMs([&] { count = search.replaceAll({QStringLiteral("give")}, QStringLiteral("take")); });
-        const bool replacedRight = box->scriptText() == replaced;
-        const double undoMs = timedMs([&] { box->undo(); });
-        const bool undoneRight = box->scriptText() == lowered;
-        const double redoMs = timedMs([&] { box->redo(); });
-        const bool redoneRight = box->scriptText() == replaced;
-        box->undo();
+        for (const Replacement &each : replacements) {
+            int count = 0;
+            const double replaceMs = timedMs([&] { count = search.replaceAll({each.wanted}, each.with); });
+            bool right = box->scriptText() == each.replaced;
+            const double undoMs = timedMs([&] { box->undo(); });
+            right = right && box->scriptText() == lowered;
+            const double redoMs = timedMs([&] { box->redo(); });
+            right = right && box->scriptText() == each.replaced;
+            box->undo();
+            right = right && box->scriptText() == lowered;
+            std::printf("    replace all (%7d) %s   its undo %s   redo %s%s\n", count, shown("", replaceMs).constData(),
+                        shown("", undoMs).constData(), shown("", redoMs).constData(),
+                        right ? "" : "   warning: a text differs from what it should be");
+        }
         const double typeMs = timedMs([&] {
             box->selectAll();
             typeKey(box, 'a');
         });
-        const bool typedRight = box->scriptText() == u"a";
+        bool right = box->scriptText() == u"a";
         const double typeUndoMs = timedMs([&] { box->undo(); });
-        const bool typeUndoneRight = box->scriptText() == lowered;
-        std::printf("  setPlainText %7.0f ms   replace all (%d) %7.0f ms = %.2fx   its undo %7.0f ms = %.2fx   redo %7.0f ms = "
-                    "%.2fx   select all + a key %7.0f ms = %.2fx   its undo %7.0f ms = %.2fx%s\n",
-                    referenceMs, count, replaceMs, replaceMs / referenceMs, undoMs, undoMs / referenceMs, redoMs,
-                    redoMs / referenceMs, typeMs, typeMs / referenceMs, typeUndoMs, typeUndoMs / referenceMs,
-                    replacedRight && undoneRight && redoneRight && typedRight && typeUndoneRight
-                        ? ""
-                        : "   warning: a text differs from what it should be");
+        right = right && box->scriptText() == lowered;
+        std::printf("    select all + a key %s   its undo %s%s\n", shown("", typeMs).constData(), shown("", typeUndoMs).constData(),
+                    right ? "" : "   warning: a text differs from what it should be");
         box->document()->setModified(false);
     }
     QFile::remove(path);

@@ -107,7 +107,8 @@ int ScriptSearch::replaceAll(const SearchRequest &request, const QString &replac
         matches.append(at);
     if (matches.isEmpty())
         return 0;
-    if (matches.size() > kMatchesReplacedInPlace && !holdsLineBreak(wanted) && !holdsLineBreak(with))
+    if (matches.size() > kMatchesReplacedInPlace && matches.size() * 2 > m_box.document()->blockCount()
+        && !holdsLineBreak(wanted) && !holdsLineBreak(with))
         return rewriteAll(request.wholeWords, wanted, with, int(matches.size()));
     // From the last match back, so that the places of the others stay where they were found.
     QTextCursor edit(m_box.document());

@@ -28,8 +28,9 @@ public:
     // so many that it was built anew (see ScriptBox::rewrite).
     int replaceAll(const SearchRequest &request, const QString &replacement);
     static constexpr int kCancelled = -1;
-    // More matches than this are replaced by building the text anew: the box's own editing takes
-    // some 10 microseconds a match to replace and as long again to undo.
+    // More matches than this, and more than one for every two lines, are replaced by building the
+    // text anew: the box's own editing takes about as long for a match, to make and to undo, as
+    // building takes for two lines, and it cannot show how far it has come.
     static constexpr int kMatchesReplacedInPlace = 30000;
 
 private:
