@@ -335,15 +335,33 @@ void ScriptBox::sayBesideCaret(const QString &text)
 
 // Qt shapes all of a line's text again each time it draws the line or places the caret in it, unless
 // the line's layout keeps its glyphs. On a long line that is most of what a key or a redraw costs, so
-// the long lines on screen keep theirs; short ones are not worth the memory.
+// the long lines on screen keep theirs (some 30 bytes a character) until they leave the screen; short
+// ones are not worth the memory.
 void ScriptBox::paintEvent(QPaintEvent *event)
 {
+    if (m_glyphsKeptIn != document()) {
+        m_glyphsKept.clear();
+        m_glyphsKeptIn = document();
+    }
+    QList<QTextBlock> longLines;
     const int height = viewport()->height();
     for (QTextBlock block = firstVisibleBlock(); block.isValid() && placeInView(block).top() < height;
          block = block.next()) {
-        if (block.length() > kLongLine)
+        if (block.length() > kLongLine) {
             block.layout()->setCacheEnabled(true);
+            longLines.append(block);
+        }
     }
+    for (const QTextBlock &block : std::as_const(m_glyphsKept)) {
+        if (block.isValid() && !longLines.contains(block)) {
+            // An empty layout lets the glyphs go; the line is laid out again when it is needed.
+            QTextLayout *layout = block.layout();
+            layout->setCacheEnabled(false);
+            layout->beginLayout();
+            layout->endLayout();
+        }
+    }
+    m_glyphsKept = std::move(longLines);
     LowerCaseBox::paintEvent(event);
 }
 

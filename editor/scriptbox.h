@@ -125,4 +125,7 @@ private:
     ScriptColourer *m_colourer;
     ScriptCompleter *m_completer;
     LineNumberGutter *m_gutter;
+    // The long lines whose layouts keep their glyphs, and the document they are in.
+    QList<QTextBlock> m_glyphsKept;
+    QPointer<QTextDocument> m_glyphsKeptIn;
 };

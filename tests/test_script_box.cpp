@@ -258,9 +258,18 @@ void TestScriptBox::aLongLineIsColouredAtItsStart()
     const QString start = QStringLiteral("<开始/@b>");
     const QString line = start + QString(ScriptColourer::kColouredColumns - 2 - start.size(), u'x')
         + QStringLiteral("<传送/@去处> ").repeated(1000);
-    box->setScriptText(lines({"[@main]", line}));
+    const QString script = lines(QStringList{"[@main]", line} + QStringList(300, QStringLiteral("你好")));
+    box->setScriptText(script);
     QCOMPARE(colours(2), (QStringList{"link:开始", "reference:@b", "link:传"}));
-    QCOMPARE(box->scriptText(), lines({"[@main]", line}));
+    // Scrolled out of sight, the line lets go of its glyphs; back in sight, it is laid out and drawn
+    // in its colours again.
+    box->goToLine(300);
+    box->viewport()->repaint();
+    QCOMPARE(box->document()->findBlockByNumber(1).layout()->lineCount(), 0);
+    box->goToLine(2);
+    QCOMPARE(colours(2), (QStringList{"link:开始", "reference:@b", "link:传"}));
+    QCOMPARE(box->document()->findBlockByNumber(1).layout()->lineCount(), 1);
+    QCOMPARE(box->scriptText(), script);
 }
 
 void TestScriptBox::aSectionFarAboveIsFoundWithoutStalling()
