@@ -39,38 +39,6 @@ QStringView lineEndText(int state)
     }
 }
 
-// `text` with every line break made "\r\n", as the box inserts it, in `out`; returns how many
-// characters it takes in the document, where a line break is one.
-int withBoxLineEnds(QStringView text, QString &out)
-{
-    out.reserve(text.size());
-    int length = 0;
-    for (qsizetype i = 0; i < text.size(); ++i, ++length) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            out.append(u"\r\n");
-        } else {
-            out.append(c);
-        }
-    }
-    return length;
-}
-
-// The lines a pasted text makes, as many as its line breaks.
-qsizetype lineCount(QStringView text)
-{
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if ((c == u'\r' && !(i + 1 < text.size() && text[i + 1] == u'\n')) || c == u'\n' || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator)
-            ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 ScriptBox::ScriptBox(QWidget *parent)
@@ -398,7 +366,7 @@ void ScriptBox::insertFromMimeData(const QMimeData *source)
         return;
     }
     const QString text = source->text();
-    if (!selectionTooLargeToEdit() && lineCount(text) <= kLinesEditedInPlace) {
+    if (!selectionTooLargeToEdit() && lineBreakCount(text) <= kLinesEditedInPlace) {
         LowerCaseBox::insertFromMimeData(source);
         return;
     }
