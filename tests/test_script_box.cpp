@@ -1005,5 +1005,10 @@ void TestScriptBox::commandReferenceOpensAtTheWordAndWhereItWasLeft()
     QVERIFY(reference);
     QCOMPARE(reference->pos(), leftAt);
     QCOMPARE(reference->findChild<QLineEdit *>(QStringLiteral("搜索命令"))->text(), QStringLiteral("xyzzy"));
+    // No entry of an earlier word stands beside a search that found nothing.
+    QVERIFY(reference->findChild<QTextBrowser *>(QStringLiteral("命令说明"))
+                ->toPlainText()
+                .contains(QStringLiteral("没有找到与“xyzzy”有关的命令")));
+    QVERIFY(!reference->findChild<QPushButton *>(QStringLiteral("插入到光标处"))->isEnabled());
     QCOMPARE(box->scriptText(), lines({"#if", "not checkitem 屠龙 1", "#act", "xyzzy 1"}));
 }
