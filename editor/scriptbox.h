@@ -86,6 +86,10 @@ public:
     // finds it, or why not. An empty answer says nothing.
     using CalledLabelAnswer = std::function<QString(const QString &callPath, const QString &label)>;
     void setCalledLabelAnswer(CalledLabelAnswer answer) { m_calledLabelAnswer = std::move(answer); }
+    // Goes to a label that the script does not define, in another file of its server folder, or
+    // says why not; an empty answer says nothing.
+    using ElsewhereLabelAnswer = std::function<QString(const QString &label)>;
+    void setElsewhereLabelAnswer(ElsewhereLabelAnswer answer) { m_elsewhereLabelAnswer = std::move(answer); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -114,4 +118,5 @@ private:
     ScriptCompleter *m_completer;
     LineNumberGutter *m_gutter;
     CalledLabelAnswer m_calledLabelAnswer;
+    ElsewhereLabelAnswer m_elsewhereLabelAnswer;
 };
