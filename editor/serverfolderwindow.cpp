@@ -85,7 +85,6 @@ ServerFolderWindow::ServerFolderWindow(QWidget *mainWindow, ServerFolderIndexes 
     m_tree->setModel(m_proxy);
     m_tree->setUniformRowHeights(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     m_tree->setColumnWidth(0, 220);
     m_search = new FolderSearchPanel(this);
     m_state = new QLabel(this);
