@@ -89,8 +89,9 @@ void addNode(QStandardItem *parent, const Node &node, bool top)
         items[0]->setFont(bold);
         if (!folder->second.unreadable.isEmpty())
             items[1]->setForeground(kUnreadable);
-        parent->appendRow(items);
+        // Filled before it joins the model: one insertion for a whole folder, not one a file.
         addNode(items[0], folder->second, false);
+        parent->appendRow(items);
     }
     for (const Row &file : node.files) {
         QList<QStandardItem *> items = rowItems(file.name, file.about, file.filter);

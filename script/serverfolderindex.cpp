@@ -8,9 +8,15 @@
 #include "script/serverfolder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace script {
 namespace {
+
+// Below this many files one thread reads them all; above it, up to this many threads share them.
+constexpr size_t kFilesForHelpers = 64;
+constexpr unsigned kMostReaders = 4;
 
 QString joined(const QString &folder, const QString &relative)
 {
@@ -144,25 +150,44 @@ std::shared_ptr<ServerFolderIndex> ServerFolderIndex::build(const QString &folde
     std::sort(found.files.begin(), found.files.end());
     snapshot->unreadable = found.unlisted;
     snapshot->linksNotFollowed = found.linksNotFollowed;
-    snapshot->files.reserve(size_t(found.files.size()));
-    for (const QString &relative : std::as_const(found.files)) {
-        if (progress && progress->stopped())
-            break;
-        if (progress)
-            progress->startFile(index->shownPath(relative));
-        UnreadEntry unread;
-        QString text;
-        const bool list = isListPath(relative);
-        auto file = readIndexedFile(index->absolutePath(relative), relative, progress, unread, list ? &text : nullptr);
-        if (file) {
-            snapshot->files.push_back(std::move(file));
-            if (list)
-                index->m_listTexts.insert(relative.toCaseFolded(), text);
-        } else if (!unread.reason.isEmpty()) {
-            snapshot->unreadable.append(unread);
+    // The files are read on a few threads at once: each is read and understood on its own.
+    const size_t count = size_t(found.files.size());
+    std::vector<std::shared_ptr<IndexedFile>> read(count);
+    std::vector<UnreadEntry> unread(count);
+    std::vector<QString> listTexts(count);
+    std::atomic<size_t> next = 0;
+    const auto reader = [&] {
+        for (;;) {
+            const size_t i = next++;
+            if (i >= count || (progress && progress->stopped()))
+                return;
+            const QString &relative = found.files[qsizetype(i)];
+            if (progress)
+                progress->startFile(index->shownPath(relative));
+            read[i] = readIndexedFile(index->absolutePath(relative), relative, progress, unread[i],
+                                      isListPath(relative) ? &listTexts[i] : nullptr);
+            if (progress)
+                progress->fileDone();
         }
-        if (progress)
-            progress->fileDone();
+    };
+    std::vector<std::thread> helpers;
+    if (count >= kFilesForHelpers) {
+        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMostReaders);
+        for (unsigned i = 1; i < threads; ++i)
+            helpers.emplace_back(reader);
+    }
+    reader();
+    for (std::thread &helper : helpers)
+        helper.join();
+    snapshot->files.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (read[i]) {
+            if (isListPath(read[i]->path))
+                index->m_listTexts.insert(read[i]->path.toCaseFolded(), listTexts[i]);
+            snapshot->files.push_back(std::move(read[i]));
+        } else if (!unread[i].reason.isEmpty()) {
+            snapshot->unreadable.append(unread[i]);
+        }
     }
     snapshot->complete = !progress || !progress->stopped();
     snapshot->npcs = npcsFromLists(index->m_listTexts);
