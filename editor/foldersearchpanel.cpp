@@ -84,7 +84,7 @@ FolderSearchPanel::FolderSearchPanel(QWidget *parent) : QWidget(parent), m_work(
 {
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("查找内容"));
-    m_text->setPlaceholderText(QStringLiteral("在目录的所有文件中查找，如 标签、物品名、一句话"));
+    m_text->setPlaceholderText(QStringLiteral("在目录的所有文件中查找（Ctrl+F），如 标签、物品名、一句话"));
     m_text->setClearButtonEnabled(true);
     m_find = button(QStringLiteral("查找"), QStringLiteral("查找"), this);
     m_cancel = button(QStringLiteral("取消查找"), QStringLiteral("取消"), this);
@@ -140,6 +140,12 @@ void FolderSearchPanel::setIndex(std::shared_ptr<script::ServerFolderIndex> inde
     m_index = std::move(index);
     m_results->clear();
     m_state->clear();
+}
+
+void FolderSearchPanel::focusText()
+{
+    m_text->setFocus();
+    m_text->selectAll();
 }
 
 bool FolderSearchPanel::searching() const { return m_work->running() && m_found; }
@@ -257,4 +263,7 @@ void FolderSearchPanel::finish(const QString &needle)
             state += QStringLiteral(" 等");
     }
     m_state->setText(state);
+    // Tab from the text reaches the first result, ready for Enter.
+    if (m_results->topLevelItemCount() > 0 && !m_results->currentItem())
+        m_results->setCurrentItem(m_results->topLevelItem(0));
 }

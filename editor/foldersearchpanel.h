@@ -35,6 +35,8 @@ public:
     void setIndex(std::shared_ptr<script::ServerFolderIndex> index);
     void search();
     void cancel();
+    // Puts the caret in the text to find, its text selected.
+    void focusText();
     bool searching() const;
 
 signals:

@@ -36,6 +36,7 @@ void ServerFolderActions::openWindow()
         connect(m_window, &ServerFolderWindow::openRequested, this, [this](const QString &path, int line) {
             if (!openScript(path, line))
                 return;
+            m_mainWindow->raise();
             m_mainWindow->activateWindow();
             m_scriptBox->setFocus();
         });

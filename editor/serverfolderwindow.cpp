@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -120,6 +121,7 @@ ServerFolderWindow::ServerFolderWindow(QWidget *mainWindow, ServerFolderIndexes 
     column->addWidget(split, 1);
     column->addLayout(stateRow);
 
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, m_search, &FolderSearchPanel::focusText);
     m_readingShown.setInterval(kReadingShownEvery);
     connect(&m_readingShown, &QTimer::timeout, this, &ServerFolderWindow::showReading);
     connect(m_folders, &QComboBox::activated, this, [this](int row) {
