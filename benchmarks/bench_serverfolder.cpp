@@ -99,8 +99,8 @@ void benchmarkFolder(const QString &name, const QString &folder, int repetitions
             }));
         }
     }
-    std::printf("%-22s %-24s %.1f ms a keystroke (median), %.1f ms at most (aim: instant, under 50 ms)\n",
-                "filter", qPrintable(name), median(keys), *std::max_element(keys.begin(), keys.end()));
+    std::printf("%-22s %-24s %.1f ms a keystroke (median), %.1f ms at most (aim: instant, under 50 ms)\n", "filter",
+                qPrintable(name), median(keys), *std::max_element(keys.begin(), keys.end()));
 }
 
 // One line of `megabytes` MB: the time per MB stays flat as the line grows.

@@ -19,7 +19,8 @@ void makeServerFolder(const QString &envir, int files)
         if (i < quests) {
             path = envir + QStringLiteral("/QuestDiary/城市商人/任务%1.txt").arg(i);
             for (int k = 0; k < 12; ++k)
-                text += QString::fromUtf16(kCalledBlock).arg(k == 0 ? QString::number(i) : QStringLiteral("%1_%2").arg(i).arg(k));
+                text += QString::fromUtf16(kCalledBlock)
+                            .arg(k == 0 ? QString::number(i) : QStringLiteral("%1_%2").arg(i).arg(k));
         } else if (i % 5 < 2) {
             path = envir + QStringLiteral("/MonItems/怪物%1.txt").arg(i);
             for (int k = 0; k < 80; ++k)
@@ -56,4 +57,3 @@ qsizetype readAndDecode(const QString &folder)
     }
     return characters;
 }
-

@@ -148,7 +148,10 @@ void FolderSearchPanel::focusText()
     m_text->selectAll();
 }
 
-bool FolderSearchPanel::searching() const { return m_work->running() && m_found; }
+bool FolderSearchPanel::searching() const
+{
+    return m_work->running() && m_found;
+}
 
 void FolderSearchPanel::search()
 {
@@ -207,8 +210,8 @@ void FolderSearchPanel::takeFound()
     QList<QTreeWidgetItem *> items;
     for (const script::FileMatches &file : files) {
         for (const script::TextMatch &match : file.matches) {
-            auto *item = new QTreeWidgetItem({QDir::toNativeSeparators(file.path), QString::number(match.line),
-                                              match.shown});
+            auto *item = new QTreeWidgetItem(
+                {QDir::toNativeSeparators(file.path), QString::number(match.line), match.shown});
             item->setData(0, kPathRole, file.path);
             item->setData(0, kLineRole, match.line);
             item->setData(kTextColumn, kMatchAtRole, qlonglong(match.matchAt));
@@ -248,11 +251,11 @@ void FolderSearchPanel::finish(const QString &needle)
     m_find->setEnabled(true);
     m_cancel->setEnabled(false);
     QString state = search.matches == 0
-                        ? QStringLiteral("在 %1 个文件中没有找到“%2”。").arg(search.filesSearched).arg(needle)
-                        : QStringLiteral("在 %1 个文件中找到 %2 处“%3”。双击一处，打开文件并转到那一行。")
-                              .arg(search.filesSearched)
-                              .arg(search.matches)
-                              .arg(needle);
+        ? QStringLiteral("在 %1 个文件中没有找到“%2”。").arg(search.filesSearched).arg(needle)
+        : QStringLiteral("在 %1 个文件中找到 %2 处“%3”。双击一处，打开文件并转到那一行。")
+              .arg(search.filesSearched)
+              .arg(search.matches)
+              .arg(needle);
     if (search.tooMany)
         state += QStringLiteral("\n结果太多，只列出了前 %1 处：请查找更长的文字。").arg(search.matches);
     if (!search.unreadable.isEmpty()) {

@@ -47,7 +47,7 @@ void ServerFolderActions::openWindow()
 bool ServerFolderActions::openScript(const QString &path, int line)
 {
     const bool already = !m_files->currentPath().isEmpty()
-                         && absoluteFilePath(m_files->currentPath()) == absoluteFilePath(path);
+        && absoluteFilePath(m_files->currentPath()) == absoluteFilePath(path);
     if (!already && (!m_files->confirmLeavingChanges() || !m_files->openScriptFile(path)))
         return false;
     if (line > 0)
@@ -61,10 +61,9 @@ std::shared_ptr<script::ServerFolderIndex> ServerFolderActions::indexOf(const QS
         return known;
     auto built = std::make_shared<std::shared_ptr<script::ServerFolderIndex>>();
     auto progress = std::make_shared<script::CheckProgress>();
-    const bool done = m_background->run(m_mainWindow, {QStringLiteral("转到标签定义"), QStringLiteral("正在读取服务端目录…")},
-                                        progress, [built, progress, folder] {
-                                            *built = script::ServerFolderIndex::build(folder, progress.get());
-                                        });
+    const bool done = m_background->run(
+        m_mainWindow, {QStringLiteral("转到标签定义"), QStringLiteral("正在读取服务端目录…")}, progress,
+        [built, progress, folder] { *built = script::ServerFolderIndex::build(folder, progress.get()); });
     if (!done)
         return nullptr;
     m_indexes->keep(*built);
@@ -95,11 +94,11 @@ QString ServerFolderActions::jumpElsewhere(const QString &label)
         QList<LineEntry> entries;
         for (qsizetype i = 0; i < files.size(); ++i)
             entries.append({int(i + 1), QDir::toNativeSeparators(files[i])});
-        const int picked = pickLine(m_mainWindow,
-                                    {QStringLiteral("转到标签定义"),
-                                     QStringLiteral("标签 %1 定义在 %2 个文件中。选一个打开：").arg(label).arg(files.size()),
-                                     true},
-                                    entries);
+        const int picked = pickLine(
+            m_mainWindow,
+            {QStringLiteral("转到标签定义"),
+             QStringLiteral("标签 %1 定义在 %2 个文件中。选一个打开：").arg(label).arg(files.size()), true},
+            entries);
         if (!picked)
             return {};
         chosen = files[picked - 1];

@@ -5,8 +5,7 @@
 
 ServerFolderIndexes::ServerFolderIndexes(QObject *parent)
     : QObject(parent), m_builder(new ThreadWork(this)), m_refreshing(new ThreadWork(this))
-{
-}
+{}
 
 std::shared_ptr<script::ServerFolderIndex> ServerFolderIndexes::index(const QString &folder) const
 {

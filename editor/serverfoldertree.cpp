@@ -17,8 +17,8 @@ const QColor kUnreadable(176, 0, 0);
 struct Row {
     QString name;
     QString path;
-    QString about;   // the second column
-    QString filter;  // what else the filter looks in
+    QString about;  // the second column
+    QString filter; // what else the filter looks in
     bool quiet = false;
     bool unreadable = false;
 };
@@ -50,7 +50,8 @@ bool inNpcScriptFolder(const QString &path)
     const QString top = path.section(u'/', 0, 0);
     return std::any_of(script::kNpcLists.begin(), script::kNpcLists.end(), [&top](const script::NpcList &list) {
         return top.compare(QStringView(list.scriptFolder.data(), qsizetype(list.scriptFolder.size())),
-                           Qt::CaseInsensitive) == 0;
+                           Qt::CaseInsensitive)
+            == 0;
     });
 }
 
@@ -80,8 +81,9 @@ void addNode(QStandardItem *parent, const Node &node, bool top)
     for (const auto &each : node.folders)
         folders.push_back(&each);
     if (top)
-        std::stable_sort(folders.begin(), folders.end(),
-                         [](const auto *a, const auto *b) { return scriptFolderRank(a->first) < scriptFolderRank(b->first); });
+        std::stable_sort(folders.begin(), folders.end(), [](const auto *a, const auto *b) {
+            return scriptFolderRank(a->first) < scriptFolderRank(b->first);
+        });
     for (const auto *folder : folders) {
         QList<QStandardItem *> items = rowItems(folder->first, folder->second.unreadable, {});
         QFont bold = items[0]->font();

@@ -181,8 +181,9 @@ void ServerFolderWindow::open(const QString &scriptPath)
     else if (m_folder.isEmpty() && !recent.isEmpty())
         showFolder(recent.constFirst());
     else if (m_folder.isEmpty())
-        m_state->setText(QStringLiteral("打开服务端目录（Envir，其中有 Market_Def、QuestDiary 等文件夹）中的一个脚本，"
-                                        "或者点“选择目录…”。"));
+        m_state->setText(
+            QStringLiteral("打开服务端目录（Envir，其中有 Market_Def、QuestDiary 等文件夹）中的一个脚本，"
+                           "或者点“选择目录…”。"));
     refreshRecentScripts();
     refreshFolderList();
     if (!m_placed) {

@@ -14,9 +14,8 @@ bool sameName(QStringView a, std::u16string_view b)
 
 bool isNpcListName(QStringView name)
 {
-    return std::any_of(kNpcLists.begin(), kNpcLists.end(), [name](const NpcList &list) {
-        return sameName(name, list.fileName);
-    });
+    return std::any_of(kNpcLists.begin(), kNpcLists.end(),
+                       [name](const NpcList &list) { return sameName(name, list.fileName); });
 }
 
 bool marksServerFolder(const FolderEntry &entry)

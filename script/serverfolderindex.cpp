@@ -138,8 +138,7 @@ QHash<QString, QList<ScriptNpc>> npcsFromLists(const QHash<QString, QString> &li
 
 ServerFolderIndex::ServerFolderIndex(const QString &folder)
     : m_folder(folder), m_absoluteFolder(absoluteFilePath(folder))
-{
-}
+{}
 
 std::shared_ptr<ServerFolderIndex> ServerFolderIndex::build(const QString &folder, CheckProgress *progress)
 {
@@ -230,8 +229,8 @@ bool ServerFolderIndex::refresh(const QString &absolutePath)
     const bool list = isListPath(relative);
     UnreadEntry unread;
     QString text;
-    std::shared_ptr<const IndexedFile> file =
-        readIndexedFile(this->absolutePath(relative), relative, nullptr, unread, list ? &text : nullptr);
+    std::shared_ptr<const IndexedFile> file = readIndexedFile(this->absolutePath(relative), relative, nullptr, unread,
+                                                              list ? &text : nullptr);
 
     const std::lock_guard lock(m_mutex);
     auto changed = std::make_shared<FolderSnapshot>(*m_snapshot);
@@ -248,8 +247,9 @@ bool ServerFolderIndex::refresh(const QString &absolutePath)
     changed->unreadable.removeIf([&relative](const UnreadEntry &each) { return each.path == relative; });
     // A file removed meanwhile simply goes.
     if (!file && entryKind(this->absolutePath(relative)) != EntryKind::Missing) {
-        const auto place = std::lower_bound(changed->unreadable.begin(), changed->unreadable.end(), relative,
-                                            [](const UnreadEntry &each, const QString &path) { return each.path < path; });
+        const auto place = std::lower_bound(
+            changed->unreadable.begin(), changed->unreadable.end(), relative,
+            [](const UnreadEntry &each, const QString &path) { return each.path < path; });
         changed->unreadable.insert(place, unread);
     }
     if (list) {

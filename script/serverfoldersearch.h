@@ -42,7 +42,7 @@ struct FileMatches {
 struct FolderSearch {
     int filesSearched = 0;
     int matches = 0;
-    bool tooMany = false; // stopped at kMostMatches
+    bool tooMany = false;             // stopped at kMostMatches
     QList<UnreadableFile> unreadable; // the files that could not be read again, by their shown path
 };
 
