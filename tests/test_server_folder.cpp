@@ -151,9 +151,8 @@ void TestServerFolder::npcsComeFromTheLists()
 
 void TestServerFolder::namesInGbkBytesAreListedAndNamed()
 {
-#ifdef Q_OS_WIN
-    QSKIP("Windows keeps names as UTF-16: no name is in GBK bytes");
-#endif
+    if (runningUnderWine())
+        QSKIP("Windows keeps names as UTF-16: no name is in GBK bytes");
     // A folder and a script named in GBK bytes, as a Windows archive unpacks them, beside a list
     // that names the script.
     const QByteArray folder = QFile::encodeName(m_envir) + "/Market_Def/" + gbk::encode(u"盟重");
@@ -214,9 +213,8 @@ void TestServerFolder::refreshTakesInOneSavedFile()
 
 void TestServerFolder::linksToFoldersAreCountedNotFollowed()
 {
-#ifdef Q_OS_WIN
-    QSKIP("QFile::link makes a shortcut on Windows, not a link");
-#endif
+    if (runningUnderWine())
+        QSKIP("QFile::link makes a shortcut on Windows, not a link");
     // A link back up would make the walk endless.
     QVERIFY(QFile::link(m_envir, m_envir + "/QuestDiary/loop"));
     QVERIFY(QFile::link(m_envir + "/Market_Def", m_envir + "/Market_Def/self"));
