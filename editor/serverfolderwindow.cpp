@@ -5,6 +5,7 @@
 #include "editor/foldersearchpanel.h"
 #include "editor/serverfolderindexes.h"
 #include "editor/serverfoldertree.h"
+#include "editor/windowplace.h"
 #include "platform/filedialogs.h"
 #include "platform/folderlisting.h"
 #include "script/serverfolder.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -190,7 +190,7 @@ void ServerFolderWindow::open(const QString &scriptPath)
         m_placed = true;
         const QByteArray place = editorsettings::serverFolderWindowPlace();
         if (place.isEmpty() || !restoreGeometry(place))
-            placeBesideMainWindow();
+            placeBesideMainWindow(this);
     }
     show();
     raise();
@@ -314,17 +314,6 @@ void ServerFolderWindow::refreshRecentScripts()
         if (!there)
             item->setForeground(QColor(128, 128, 128));
     }
-}
-
-// Right of the main window where the screen has room, else as far right as it fits.
-void ServerFolderWindow::placeBesideMainWindow()
-{
-    const QRect main = parentWidget()->window()->frameGeometry();
-    const QScreen *screen = parentWidget()->window()->screen();
-    const QRect room = screen ? screen->availableGeometry() : main;
-    const int left = std::clamp(main.right() + 8, room.left(), std::max(room.left(), room.right() - width()));
-    const int top = std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - height()));
-    move(left, top);
 }
 
 void ServerFolderWindow::hideEvent(QHideEvent *event)

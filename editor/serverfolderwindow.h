@@ -52,7 +52,6 @@ private:
     void showReading();
     void filter(const QString &text);
     void refreshFolderList();
-    void placeBesideMainWindow();
 
     ServerFolderIndexes &m_indexes;
     QString m_folder;
