@@ -76,7 +76,17 @@ void benchmarkFolder(const QString &name, const QString &folder, int repetitions
     });
     printRatio("tree + index", QStringLiteral("%1 (%2 files)").arg(name).arg(files), tree, "2x");
 
+    // The part the window's own thread does: the index is built on another.
     const auto index = script::ServerFolderIndex::build(folder);
+    std::vector<double> fills;
+    for (int i = 0; i < 3; ++i) {
+        fills.push_back(timedMs([&] {
+            serverfoldertree::fill(model, *index->snapshot());
+            view.expandToDepth(0);
+        }));
+    }
+    std::printf("%-22s %-24s %8.1f ms on the window's thread (the index is read on others)\n", "tree alone",
+                qPrintable(name), median(fills));
     for (const QString &needle : {QStringLiteral("没有这个标签"), QStringLiteral("不在任何文件里的字")}) {
         int matches = 0;
         const Ratio search = againstReading(folder, repetitions, [&] {
