@@ -143,6 +143,7 @@ private slots:
     void saveIsTakenIntoTheIndexAndF12FindsOtherFiles();
     void namesInGbkBytesAreListedAndOpen();
     void whatCannotBeReadIsShown();
+    void readingCanBeGivenUp();
 };
 
 void TestServerFolderWindow::initTestCase()
@@ -401,11 +402,13 @@ void TestServerFolderWindow::whatCannotBeReadIsShown()
     if (!permissions.holds())
         QSKIP(qPrintable(permissions.whyNot()));
     QVERIFY(QFile::setPermissions(path("QuestDiary/公共"), {}));
+    QVERIFY(runHostProgram(QStringLiteral("mkfifo"), {hostPath(path("Market_Def/x.txt"))}).ok());
     QTreeView *tree = openWindow();
     QFile::setPermissions(path("QuestDiary/公共"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(tree);
     QVERIFY(shownRows(tree).contains(u"公共|无法读取：没有权限"));
-    QVERIFY(control<QLabel>(QStringLiteral("目录情况"))->text().contains(u"1 个文件或文件夹无法读取"));
+    QVERIFY(shownRows(tree).contains(u"x.txt|无法读取：这是一个管道（FIFO），不是普通文件"));
+    QVERIFY(control<QLabel>(QStringLiteral("目录情况"))->text().contains(u"2 个文件或文件夹无法读取"));
 
     // The folder goes away, as a drive that is pulled out: opening and finding say so, nothing hangs.
     QVERIFY(QDir(envir).removeRecursively());
@@ -421,6 +424,28 @@ void TestServerFolderWindow::whatCannotBeReadIsShown()
     QPushButton *reread = control<QPushButton>(QStringLiteral("重新读取"));
     QTest::mouseClick(reread, Qt::LeftButton);
     QTRY_VERIFY(control<QLabel>(QStringLiteral("目录情况"))->text().startsWith(u"无法读取"));
+}
+
+void TestServerFolderWindow::readingCanBeGivenUp()
+{
+    // As on a slow drive: the window says how far the reading has come and 取消 gives it up.
+    QVERIFY(QDir().mkpath(path("MonItems")));
+    for (int i = 0; i < 2000; ++i)
+        QVERIFY(writeFile(path(QStringLiteral("MonItems/怪物%1.txt").arg(i)), "1/2 鸡肉\r\n"));
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(folderWindow());
+    auto *stop = control<QPushButton>(QStringLiteral("停止读取"));
+    auto *state = control<QLabel>(QStringLiteral("目录情况"));
+    QVERIFY(stop->isVisible());
+    QVERIFY(state->text().startsWith(u"正在读取"));
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QVERIFY(state->text().startsWith(u"读取已取消"));
+    QTest::qWait(200); // the reading, told to stop, ends meanwhile: nothing of it is shown
+    QCOMPARE(control<QTreeView>(QStringLiteral("文件树"))->model()->rowCount(), 0);
+    QVERIFY(state->text().startsWith(u"读取已取消"));
+
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("重新读取")), Qt::LeftButton);
+    QTRY_VERIFY(state->text().contains(u"2009 个文件"));
 }
 
 QTEST_MAIN(TestServerFolderWindow)
