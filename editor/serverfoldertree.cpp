@@ -115,8 +115,10 @@ QString npcText(const QList<script::ScriptNpc> &npcs)
     QStringList each;
     for (const script::ScriptNpc &npc : npcs) {
         QString text = npc.name;
-        if (!npc.map.isEmpty())
-            text += QStringLiteral(" · ") + (npc.mapName.isEmpty() ? npc.map : npc.mapName + u' ' + npc.map);
+        if (!npc.region.isEmpty() || !npc.map.isEmpty())
+            text += QStringLiteral(" · ") + QStringList({npc.region, npc.map}).join(u' ').trimmed();
+        if (!npc.mapName.isEmpty())
+            text += QStringLiteral("（%1）").arg(npc.mapName);
         each << text;
     }
     return each.join(QStringLiteral("；"));
@@ -133,7 +135,7 @@ void fill(QStandardItemModel &model, const script::FolderSnapshot &folder)
         if (!npcs.isEmpty()) {
             row.about = npcText(npcs);
             for (const script::ScriptNpc &npc : npcs)
-                row.filter += npc.name + u'\n' + npc.mapName + u'\n' + npc.map + u'\n';
+                row.filter += npc.name + u'\n' + npc.region + u'\n' + npc.mapName + u'\n' + npc.map + u'\n';
         } else if (inNpcScriptFolder(file->path) && file->path.contains(u'/')) {
             row.about = kNotNamed;
             row.quiet = true;

@@ -17,7 +17,7 @@ inline constexpr int kPathRole = Qt::UserRole + 1;
 // What the filter looks in, A-Z made small.
 inline constexpr int kFilterRole = Qt::UserRole + 2;
 
-// "屠夫 · 肉店 0102"; the NPCs of one script one after another.
+// "屠夫 · 比奇城 0102（肉店）"; the NPCs of one script one after another.
 QString npcText(const QList<script::ScriptNpc> &npcs);
 
 // Fills `model` (emptied first) with two columns, 文件 and NPC · 地图.

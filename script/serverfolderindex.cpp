@@ -127,9 +127,13 @@ QHash<QString, QList<ScriptNpc>> npcsFromLists(const QHash<QString, QString> &li
         const auto text = listTexts.constFind(fromTable(list.fileName).toCaseFolded());
         if (text == listTexts.cend())
             continue;
-        for (const NpcListLine &line : readNpcList(list.kind, *text))
-            npcs[line.scriptPath.toCaseFolded()].append(
-                {list.kind, line.line, line.name, line.map, line.map.isEmpty() ? QString() : mapName(maps, line.map)});
+        for (const NpcListLine &line : readNpcList(list.kind, *text)) {
+            // "Market_Def/比奇城/屠夫-0102.txt": the folders between the script folder and the file.
+            const qsizetype first = line.scriptPath.indexOf(u'/'), last = line.scriptPath.lastIndexOf(u'/');
+            const QString region = last > first ? line.scriptPath.sliced(first + 1, last - first - 1) : QString();
+            npcs[line.scriptPath.toCaseFolded()].append({list.kind, line.line, line.name, region, line.map,
+                                                        line.map.isEmpty() ? QString() : mapName(maps, line.map)});
+        }
     }
     return npcs;
 }

@@ -32,6 +32,7 @@ struct ScriptNpc {
     NpcListKind list;
     int line;        // in the list, 1-based
     QString name;    // as players see it
+    QString region;  // the folder the list names the script in ("比奇城" of "比奇城/屠夫"); may be empty
     QString map;     // the map's number, as the list writes it; empty for a robot
     QString mapName; // from MapInfo.txt; empty when it names no such map
 };

@@ -181,10 +181,10 @@ void TestServerFolderWindow::treeShowsNpcsAndFilters()
     QTreeView *tree = openWindow();
     QVERIFY(tree);
     QCOMPARE(control<QComboBox>(QStringLiteral("目录"))->currentData().toString(), envir);
-    QCOMPARE(shownRows(tree), QStringList({"Market_Def|", "比奇城|", "仓库-0.txt|仓库保管员 · 比奇省 0",
-                                           "屠夫-0102.txt|屠夫 · 肉店 0102", "废弃-0.txt|（没有列表提到它）",
+    QCOMPARE(shownRows(tree), QStringList({"Market_Def|", "比奇城|", "仓库-0.txt|仓库保管员 · 比奇城 0（比奇省）",
+                                           "屠夫-0102.txt|屠夫 · 比奇城 0102（肉店）", "废弃-0.txt|（没有列表提到它）",
                                            "QuestDiary|", "公共|", "任务.txt|", "Npc_Def|",
-                                           "比奇国王-0122.txt|比奇国王 · 皇宫 0122", "MapInfo.txt|", "Merchant.txt|",
+                                           "比奇国王-0122.txt|比奇国王 · 0122（皇宫）", "MapInfo.txt|", "Merchant.txt|",
                                            "MonGen.txt|", "Npcs.txt|"}));
     QVERIFY(control<QLabel>(QStringLiteral("目录情况"))->text().contains(u"9 个文件，其中 3 个是 NPC 列表提到的脚本"));
     keepScreenshot(folderWindow()->grab().toImage(), QStringLiteral("server-folder-window"));
@@ -192,9 +192,9 @@ void TestServerFolderWindow::treeShowsNpcsAndFilters()
     // As you type: file names, NPC names, map names and numbers; ASCII letters in either case.
     auto *filter = control<QLineEdit>(QStringLiteral("筛选"));
     const QList<QPair<QString, QStringList>> typed{
-        {"保管", {"Market_Def|", "比奇城|", "仓库-0.txt|仓库保管员 · 比奇省 0"}},
-        {"肉店", {"Market_Def|", "比奇城|", "屠夫-0102.txt|屠夫 · 肉店 0102"}},
-        {"0122", {"Npc_Def|", "比奇国王-0122.txt|比奇国王 · 皇宫 0122"}},
+        {"保管", {"Market_Def|", "比奇城|", "仓库-0.txt|仓库保管员 · 比奇城 0（比奇省）"}},
+        {"肉店", {"Market_Def|", "比奇城|", "屠夫-0102.txt|屠夫 · 比奇城 0102（肉店）"}},
+        {"0122", {"Npc_Def|", "比奇国王-0122.txt|比奇国王 · 0122（皇宫）"}},
         {"MERCHANT", {"Merchant.txt|"}},
         {"公共", {"QuestDiary|", "公共|", "任务.txt|"}},
         {"没有这个", {}},
@@ -390,7 +390,7 @@ void TestServerFolderWindow::namesInGbkBytesAreListedAndOpen()
     QTreeView *tree = openWindow();
     QVERIFY(tree);
     typeInto(control<QLineEdit>(QStringLiteral("筛选")), QStringLiteral("铁匠"));
-    QCOMPARE(shownRows(tree), QStringList({"Market_Def|", "盟重|", "铁匠-3.txt|铁匠 · 3"}));
+    QCOMPARE(shownRows(tree), QStringList({"Market_Def|", "盟重|", "铁匠-3.txt|铁匠 · 盟重 3"}));
     doubleClick(tree, rowNamed(tree, QStringLiteral("铁匠-3.txt")));
     QCOMPARE(files->currentPath(), path(QStringLiteral("Market_Def/盟重/铁匠-3.txt")));
     QCOMPARE(box->scriptText(), QStringLiteral("[@main]\r\n#say\r\n我会打铁。\r\n"));
