@@ -58,12 +58,32 @@ void ServerFolderIndexes::keep(std::shared_ptr<script::ServerFolderIndex> index)
 
 void ServerFolderIndexes::scriptSaved(const QString &path)
 {
-    for (const auto &index : std::as_const(m_indexes)) {
-        if (index->relativePathOf(path).isEmpty())
+    m_saved.append(path);
+    if (!m_refreshing->running())
+        refreshNext();
+}
+
+void ServerFolderIndexes::refreshNext()
+{
+    while (!m_saved.isEmpty()) {
+        const QString path = m_saved.takeFirst();
+        QList<std::shared_ptr<script::ServerFolderIndex>> holding;
+        for (const auto &index : std::as_const(m_indexes))
+            if (!index->relativePathOf(path).isEmpty())
+                holding.append(index);
+        if (holding.isEmpty())
             continue;
-        auto progress = std::make_shared<script::CheckProgress>();
         m_refreshing->start(
-            progress, [index, path] { index->refresh(path); },
-            [this, folder = index->absoluteFolder()] { emit indexChanged(folder); });
+            std::make_shared<script::CheckProgress>(),
+            [holding, path] {
+                for (const auto &index : holding)
+                    index->refresh(path);
+            },
+            [this, holding] {
+                for (const auto &index : holding)
+                    emit indexChanged(index->absoluteFolder());
+                refreshNext();
+            });
+        return;
     }
 }

@@ -42,8 +42,12 @@ signals:
     void indexChanged(const QString &folder);
 
 private:
+    void refreshNext();
+
     QHash<QString, std::shared_ptr<script::ServerFolderIndex>> m_indexes; // by absolute folder
     QHash<QString, std::shared_ptr<script::CheckProgress>> m_building;
     ThreadWork *m_builder;
     ThreadWork *m_refreshing;
+    // Saved files still to read again, one after another: a later save is read after an earlier one.
+    QStringList m_saved;
 };
