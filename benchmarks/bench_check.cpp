@@ -1,11 +1,13 @@
 // The script checker: checking a server folder as a ratio to reading and decoding the same files
 // in the same run (a generated folder of several thousand scripts, and a real server folder when
 // one is at hand), and checking one 10 MB script; the line reader against a regular-expression
-// scan of the same lines.
+// scan of the same lines; single lines of 10 KB, 1 MB and 5 MB read and checked, per MB against
+// decoding them.
 //
-// Usage: bench_check [--quick] [FOLDER...]
+// Usage: bench_check [--quick] [--long-lines] [FOLDER...]
 //   FOLDER: a server folder to measure as well; /work/shared/corpus is taken when it exists.
 //   --quick: fewer files and repetitions.
+//   --long-lines: only the single long lines.
 
 #include "benchtiming.h"
 #include "generatedfolder.h"
@@ -108,6 +110,55 @@ void benchmarkLargeScript(int repetitions)
                 median(readerTimes), median(regexTimes), median(regexTimes) / median(readerTimes));
 }
 
+// One line of dialogue or of a command, `bytes` long in GBK, made of `unit` repeated.
+struct LongLineShape {
+    const char *name;
+    const char16_t *head; // the line before it, which sets its section
+    const char16_t *unit;
+};
+
+constexpr LongLineShape kLongLineShapes[] = {
+    {"links", u"[@main]", u"<传送/@去处> "},
+    {"unclosed <", u"[@main]", u"<传送 "},
+    {"arguments", u"#act", u"<$STR(S1)> 100 "},
+    {"unclosed <$", u"#act", u"sendmsg <$STR(S1) "},
+};
+
+// Above this a row's larger lines are not measured: the time already tells that it is not linear.
+constexpr double kLongLineGiveUpMs = 20000;
+
+void benchmarkLongLines(int repetitions)
+{
+    std::printf("single long lines: each figure per MB of the line; the reference decodes the same bytes\n");
+    for (const LongLineShape &shape : kLongLineShapes) {
+        const QByteArray unit = gbk::encode(QStringView(shape.unit));
+        bool gaveUp = false;
+        for (const qsizetype size : {qsizetype(10 * 1024), qsizetype(1024 * 1024), qsizetype(5 * 1024 * 1024)}) {
+            const double megabytes = double(size) / (1024 * 1024);
+            if (gaveUp) {
+                std::printf("  %-18s %5.2f MB  not measured\n", shape.name, megabytes);
+                continue;
+            }
+            const QByteArray bytes = unit.repeated(size / unit.size());
+            const QString line = gbk::decode(bytes);
+            const QString text = QString::fromUtf16(shape.head) + QStringLiteral("\r\n") + line + QStringLiteral("\r\n");
+            const script::Section section = script::readLine(QString::fromUtf16(shape.head), script::Section::Outside).sectionAfter;
+            std::vector<double> decodeTimes, readTimes, checkTimes;
+            int pieces = 0;
+            for (int i = 0; i < repetitions && !gaveUp; ++i) {
+                decodeTimes.push_back(timedMs([&] { gbk::decode(bytes); }));
+                readTimes.push_back(timedMs([&] { pieces = int(script::readLine(line, section).pieces.size()); }));
+                checkTimes.push_back(timedMs([&] { script::checkScript(text); }));
+                gaveUp = readTimes.back() + checkTimes.back() > kLongLineGiveUpMs;
+            }
+            const double decodeMs = median(decodeTimes), readMs = median(readTimes), checkMs = median(checkTimes);
+            std::printf("  %-18s %5.2f MB  decode %7.1f ms/MB   read %9.1f ms/MB = %6.2fx   check %9.1f ms/MB = %6.2fx   (%d pieces)\n",
+                        shape.name, megabytes, decodeMs / megabytes, readMs / megabytes, readMs / decodeMs,
+                        checkMs / megabytes, checkMs / decodeMs, pieces);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -115,11 +166,16 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     const bool quick = arguments.removeAll(QStringLiteral("--quick")) > 0;
+    const bool longLinesOnly = arguments.removeAll(QStringLiteral("--long-lines")) > 0;
     const QString corpus = QStringLiteral("/work/shared/corpus");
     if (arguments.isEmpty() && QFileInfo(corpus).isDir())
         arguments.append(corpus);
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (longLinesOnly) {
+        benchmarkLongLines(quick ? 3 : 5);
+        return 0;
+    }
     QTemporaryDir folder;
     const int files = quick ? 2000 : 6000;
     const QString envir = folder.path() + QStringLiteral("/Envir");
@@ -132,5 +188,6 @@ int main(int argc, char *argv[])
         benchmarkFolder(QFileInfo(given).fileName(), given, quick ? 3 : 7);
     }
     benchmarkLargeScript(quick ? 3 : 5);
+    benchmarkLongLines(quick ? 3 : 5);
     return 0;
 }

@@ -3,9 +3,13 @@
 // in the same run; on the 10 MB script a keystroke, a keyword click, a catalogue snippet, a 100-byte
 // append, scrolling to another place, and checking the script as the editor does; peak memory with
 // the 50 MB script against a bare QPlainTextEdit holding it (each measured in a child process of its
-// own).
+// own). Single lines of 10 KB, 1 MB and 5 MB shown, coloured and typed in, per MB against a bare
+// QPlainTextEdit; replace-all, its undo and redo, select-all and typing, and that undone, on 50 MB;
+// the label list's filter on a script of 500,000 labels.
 //
-// Usage: bench_editor [--quick]     (--quick: 1 and 10 MB only, fewer repetitions)
+// Usage: bench_editor [--quick] [--only long-lines|big-edits|labels]
+//   --quick: 1 and 10 MB only, fewer repetitions
+//   --only: one of the later parts alone
 
 #include "app/scriptvocabulary.h"
 #include "catalogue/catalogue.h"
@@ -15,12 +19,15 @@
 #include "editor/mainwindow.h"
 #include "editor/scriptbox.h"
 #include "editor/scriptfileactions.h"
+#include "editor/scriptsearch.h"
 #include "platform/filestore.h"
 #include "platform/gbkcodec.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -342,6 +349,175 @@ void benchmarkSize(int megabytes, int repetitions, const QString &folder, bool w
     QFile::remove(path);
 }
 
+// Above this a row's larger sizes are not measured: the time already tells that it is not linear.
+constexpr double kGiveUpMs = 20000;
+
+// A line of dialogue links `bytes` long in GBK under a label, with a few short lines around it.
+QString scriptWithLongLine(qsizetype bytes)
+{
+    const QString unit = QStringLiteral("<传送/@去处> ");
+    const qsizetype unitBytes = gbk::encode(unit).size();
+    return QStringLiteral("[@main]\r\n") + unit.repeated(bytes / unitBytes)
+        + QStringLiteral("\r\n#act\r\ngoto @去处\r\n[@去处]\r\n");
+}
+
+// The caret at the start of the long line (line 2), in view.
+void caretInLongLine(QPlainTextEdit &box)
+{
+    box.setFocus();
+    box.setTextCursor(QTextCursor(box.document()->findBlockByNumber(1)));
+    box.ensureCursorVisible();
+}
+
+// Lines of 10 KB, 1 MB and 5 MB: shown (read, coloured, drawn), drawn again, and typed in, against a
+// bare QPlainTextEdit doing the same with the same text. Figures per MB of the line.
+void benchmarkLongLines(int repetitions)
+{
+    std::printf("single long lines of links: figures per MB of the line; colours on; bare = a plain QPlainTextEdit\n");
+    bool gaveUp = false;
+    for (const qsizetype bytes : {qsizetype(10 * 1024), qsizetype(1024 * 1024), qsizetype(5 * 1024 * 1024)}) {
+        const double megabytes = double(bytes) / (1024 * 1024);
+        if (gaveUp) {
+            std::printf("  %5.2f MB  not measured\n", megabytes);
+            continue;
+        }
+        const QString text = scriptWithLongLine(bytes);
+        std::unique_ptr<MainWindow> window = makeMainWindow();
+        ScriptBox *box = window->scriptBox();
+        std::unique_ptr<QPlainTextEdit> bare = makeReferenceBox(*box);
+        std::vector<double> bareShow, show, bareKey, key, bareDraw, draw;
+        bool coloured = true;
+        for (int i = 0; i < repetitions && !gaveUp; ++i) {
+            bareShow.push_back(timedMs([&] { bare->setPlainText(text); }));
+            show.push_back(timedMs([&] { box->setScriptText(text); }));
+            coloured = coloured && !box->document()->findBlockByNumber(1).layout()->formats().isEmpty();
+            caretInLongLine(*bare);
+            caretInLongLine(*box);
+            bareKey.push_back(timedMs([&] { typeKey(bare.get(), 'a'); }));
+            key.push_back(timedMs([&] { typeKey(box, 'a'); }));
+            bareDraw.push_back(timedMs([&] { bare->viewport()->repaint(); }));
+            draw.push_back(timedMs([&] { box->viewport()->repaint(); }));
+            gaveUp = show.back() + key.back() + draw.back() > kGiveUpMs;
+        }
+        const auto perMb = [megabytes](const std::vector<double> &times) { return median(times) / megabytes; };
+        std::printf("  %5.2f MB  shown %8.1f ms/MB (bare %7.1f)   drawn again %8.1f ms/MB (bare %7.1f)   "
+                    "a key %8.1f ms = %8.1f ms/MB (bare %7.1f ms)%s\n",
+                    megabytes, perMb(show), perMb(bareShow), perMb(draw), perMb(bareDraw), median(key), perMb(key),
+                    median(bareKey), coloured ? "" : "   warning: the long line has no colours");
+    }
+}
+
+// Replace-all, its undo and redo, select-all and typing a letter, and that undone, on a 50 MB script
+// opened in the main window; the reference is setPlainText of the same text in the same run. One
+// replacement has a match in one line of fourteen (made in place), the other about one a line
+// (built anew, with the progress window).
+void benchmarkBigEdits(const QString &folder, int repetitions)
+{
+    const QString path = folder + QStringLiteral("/edits-50mb.txt");
+    const QByteArray bytes = makeScript(50LL * 1024 * 1024);
+    writeFileAtomically(path, bytes);
+    const QString lowered = gbk::decode(bytes, gbk::Case::LowerAscii);
+    struct Replacement {
+        QString wanted, with, replaced;
+    };
+    std::vector<Replacement> replacements{{QStringLiteral("give"), QStringLiteral("take"), {}},
+                                          {QStringLiteral(" "), QStringLiteral("\t"), {}}};
+    for (Replacement &each : replacements)
+        each.replaced = QString(lowered).replace(each.wanted, each.with);
+    std::printf("big edits on 50 MB, colours on, against setPlainText of the same text\n");
+    for (int i = 0; i < repetitions; ++i) {
+        std::unique_ptr<MainWindow> window = makeMainWindow();
+        ScriptBox *box = window->scriptBox();
+        double referenceMs;
+        {
+            std::unique_ptr<QPlainTextEdit> reference = makeReferenceBox(*box);
+            referenceMs = timedMs([&] { reference->setPlainText(gbk::decode(bytes)); });
+        }
+        window->fileActions()->openScriptFile(path);
+        box->setFocus();
+        std::printf("  setPlainText %7.0f ms\n", referenceMs);
+        const auto shown = [referenceMs](const char *what, double ms) {
+            return QStringLiteral("%1 %2 ms = %3x").arg(QLatin1StringView(what)).arg(ms, 7, 'f', 0).arg(ms / referenceMs, 0, 'f', 2).toUtf8();
+        };
+        ScriptSearch search(*box);
+        for (const Replacement &each : replacements) {
+            int count = 0;
+            const double replaceMs = timedMs([&] { count = search.replaceAll({each.wanted}, each.with); });
+            bool right = box->scriptText() == each.replaced;
+            const double undoMs = timedMs([&] { box->undo(); });
+            right = right && box->scriptText() == lowered;
+            const double redoMs = timedMs([&] { box->redo(); });
+            right = right && box->scriptText() == each.replaced;
+            box->undo();
+            right = right && box->scriptText() == lowered;
+            std::printf("    replace all (%7d) %s   its undo %s   redo %s%s\n", count, shown("", replaceMs).constData(),
+                        shown("", undoMs).constData(), shown("", redoMs).constData(),
+                        right ? "" : "   warning: a text differs from what it should be");
+        }
+        const double typeMs = timedMs([&] {
+            box->selectAll();
+            typeKey(box, 'a');
+        });
+        bool right = box->scriptText() == u"a";
+        const double typeUndoMs = timedMs([&] { box->undo(); });
+        right = right && box->scriptText() == lowered;
+        std::printf("    select all + a key %s   its undo %s%s\n", shown("", typeMs).constData(), shown("", typeUndoMs).constData(),
+                    right ? "" : "   warning: a text differs from what it should be");
+        box->document()->setModified(false);
+    }
+    QFile::remove(path);
+}
+
+// The label list (Ctrl+L) of a script with 500,000 labels: the time from a key typed in its filter
+// to the list drawn, against filtering the same entries' texts in a plain loop.
+void benchmarkLabelFilter(int repetitions)
+{
+    constexpr int kLabels = 500000;
+    QString text;
+    QStringList entries;
+    for (int i = 0; i < kLabels; ++i) {
+        text += QStringLiteral("[@标签%1]\r\n#act\r\ngoto @标签%2\r\n").arg(i).arg((i + 1) % kLabels);
+        entries << QStringLiteral("[@标签%1]").arg(i);
+    }
+    std::unique_ptr<MainWindow> window = makeMainWindow();
+    window->scriptBox()->setScriptText(text);
+    settle();
+    std::vector<double> firstKeys, keys, plain;
+    double openMs = 0;
+    int shownAfterKeys = -1;
+    const auto start = Clock::now();
+    QTimer::singleShot(0, [&] {
+        openMs = msSince(start);
+        QWidget *list = QApplication::activeModalWidget();
+        auto *filter = list ? list->findChild<QLineEdit *>(QStringLiteral("筛选")) : nullptr;
+        auto *view = list ? list->findChild<QListView *>(QStringLiteral("列表")) : nullptr;
+        if (!filter || !view)
+            return;
+        for (int i = 0; i < repetitions; ++i) {
+            for (const QString &typed : {QStringLiteral("标签4"), QStringLiteral("标签42"), QStringLiteral("标签424")}) {
+                (typed.size() == 3 ? firstKeys : keys).push_back(timedMs([&] {
+                    filter->setText(typed);
+                    view->repaint();
+                }));
+                int found = 0;
+                plain.push_back(timedMs([&] {
+                    for (const QString &entry : std::as_const(entries))
+                        found += entry.contains(typed);
+                }));
+            }
+            shownAfterKeys = view->model()->rowCount();
+            filter->clear();
+            settle();
+        }
+        list->close();
+    });
+    window->editActions()->listLabels();
+    std::printf("label list of %d labels: opened %.0f ms; a first key in the filter %.1f ms, the next keys %.1f ms; "
+                "a plain loop over the texts %.1f ms = %.1fx (%d shown for \"标签424\")\n",
+                kLabels, openMs, median(firstKeys), median(keys), median(plain), median(keys) / median(plain),
+                shownAfterKeys);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -353,11 +529,21 @@ int main(int argc, char *argv[])
     if (arguments.size() == 4 && arguments[1] == u"--hold")
         return holdScript(arguments[2], arguments[3]);
     const bool quick = arguments.contains(QStringLiteral("--quick"));
+    const qsizetype only = arguments.indexOf(QStringLiteral("--only"));
+    const QString part = only > 0 ? arguments.value(only + 1) : QString();
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir folder;
     std::printf("scripts in %s, platform %s; each figure the median of several runs\n",
                 qPrintable(folder.path()), qPrintable(QGuiApplication::platformName()));
+    if (part == u"long-lines" || part.isEmpty())
+        benchmarkLongLines(quick ? 3 : 5);
+    if (part == u"labels" || part.isEmpty())
+        benchmarkLabelFilter(quick ? 1 : 3);
+    if (part == u"big-edits" || (part.isEmpty() && !quick))
+        benchmarkBigEdits(folder.path(), 3);
+    if (!part.isEmpty())
+        return 0;
     benchmarkSize(1, quick ? 3 : 7, folder.path(), false);
     benchmarkSize(10, quick ? 3 : 5, folder.path(), true);
     if (quick)

@@ -173,10 +173,17 @@ void CommandReferenceWindow::filter(const QString &query)
         }
         groupItem->setHidden(groupShown == 0);
     }
-    if (spelt)
+    if (spelt) {
         m_list->setCurrentItem(spelt);
-    else if (!all && firstShown && (!m_list->currentItem() || m_list->currentItem()->isHidden()))
+    } else if (!all && firstShown && (!m_list->currentItem() || m_list->currentItem()->isHidden())) {
         m_list->setCurrentItem(firstShown);
+    } else if (!firstShown) {
+        // The entry of a word the list no longer shows would stand there as if it had been found.
+        m_list->setCurrentItem(nullptr);
+        m_entry->setHtml(QStringLiteral("<p>没有找到与“%1”有关的命令。</p>"
+                                        "<p>换一个写法试试：命令的开头几个字母（如 map），或作用里的中文（如“传送”）。</p>")
+                             .arg(query.trimmed().toHtmlEscaped()));
+    }
 }
 
 void CommandReferenceWindow::showEntry(QTreeWidgetItem *item)

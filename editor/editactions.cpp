@@ -75,7 +75,7 @@ void EditActions::listLabels()
     }
     QList<LineEntry> entries;
     for (const script::LabelDefinition &label : labels)
-        entries.append({label.line, QStringLiteral("[%1]　　第 %2 行").arg(label.name).arg(label.line)});
+        entries.append({label.line, QStringLiteral("[%1]　　第 %2 行").arg(label.name).arg(label.line), label.name});
     const int line = pickLine(m_window,
                               {QStringLiteral("标签列表"),
                                QStringLiteral("脚本中有 %1 个标签。选一个，转到它所在的行：").arg(labels.size()), true},

@@ -143,6 +143,9 @@ void FindReplaceWindow::replaceAll()
     if (m_find->text().isEmpty())
         return;
     const int count = m_search.replaceAll(request(), m_replacement->text());
-    m_result->setText(count ? QStringLiteral("已替换 %1 处。可以用 Ctrl+Z 撤销。").arg(count)
-                            : QStringLiteral("找不到“%1”。").arg(m_find->text()));
+    if (count == ScriptSearch::kCancelled)
+        m_result->setText(QStringLiteral("已取消，脚本没有改动。"));
+    else
+        m_result->setText(count ? QStringLiteral("已替换 %1 处。可以用 Ctrl+Z 撤销。").arg(count)
+                                : QStringLiteral("找不到“%1”。").arg(m_find->text()));
 }

@@ -12,35 +12,75 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QVBoxLayout>
+
+#include <numeric>
 
 namespace {
 
 constexpr QSize kOuterSize{460, 400};
 
 // The entries as the list shows them, each text made when it is drawn: a script with a hundred
-// thousand faults opens its list at once.
+// thousand faults opens its list at once. Filtering keeps the entries whose text (or the part of it
+// meant for filtering) holds what is typed, in any case: each key looks through the texts once, and
+// only through those still shown when it adds to what was typed.
 class EntryModel : public QAbstractListModel
 {
 public:
-    EntryModel(const QList<LineEntry> &entries, QObject *parent) : QAbstractListModel(parent), m_entries(entries) {}
+    EntryModel(const QList<LineEntry> &entries, QObject *parent) : QAbstractListModel(parent), m_entries(entries)
+    {
+        showAll();
+    }
 
-    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_entries.size()); }
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_shown.size()); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_entries.size())
+        if (!index.isValid() || index.row() >= m_shown.size())
             return {};
+        const LineEntry &entry = m_entries[m_shown[index.row()]];
         if (role == Qt::DisplayRole)
-            return m_entries[index.row()].text;
+            return entry.text;
         if (role == Qt::UserRole)
-            return m_entries[index.row()].line;
+            return entry.line;
         return {};
     }
 
+    void filter(const QString &typed)
+    {
+        const QString wanted = typed.toCaseFolded();
+        beginResetModel();
+        if (wanted.isEmpty()) {
+            showAll();
+        } else {
+            if (m_folded.isEmpty()) {
+                m_folded.reserve(m_entries.size());
+                for (const LineEntry &entry : m_entries)
+                    m_folded.append((entry.filtered.isEmpty() ? entry.text : entry.filtered).toCaseFolded());
+            }
+            if (m_wanted.isEmpty() || !wanted.contains(m_wanted))
+                showAll();
+            QList<qsizetype> kept;
+            for (const qsizetype row : std::as_const(m_shown))
+                if (m_folded[row].contains(wanted))
+                    kept.append(row);
+            m_shown = std::move(kept);
+        }
+        m_wanted = wanted;
+        endResetModel();
+    }
+
 private:
+    void showAll()
+    {
+        m_shown.resize(m_entries.size());
+        std::iota(m_shown.begin(), m_shown.end(), qsizetype(0));
+    }
+
     const QList<LineEntry> &m_entries;
+    QList<QString> m_folded;  // by entry, made at the first filtering
+    QList<qsizetype> m_shown; // the entries shown, by row
+    QString m_wanted;         // what they hold, case-folded
 };
 
 // Up and Down in the filter field move through the list, so that the hands stay on the keys.
@@ -84,9 +124,7 @@ int pickLine(QWidget *mainWindow, const LinePickerLayout &layout, const QList<Li
     filter->setVisible(layout.filterable);
     column->addWidget(filter);
 
-    auto *shown = new QSortFilterProxyModel(window);
-    shown->setSourceModel(new EntryModel(entries, window));
-    shown->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    auto *shown = new EntryModel(entries, window);
     auto *list = new QListView(window);
     list->setObjectName(QStringLiteral("列表"));
     list->setUniformItemSizes(true);
@@ -121,7 +159,7 @@ int pickLine(QWidget *mainWindow, const LinePickerLayout &layout, const QList<Li
     QObject::connect(go, &QPushButton::clicked, window, choose);
     QObject::connect(close, &QPushButton::clicked, window, &QDialog::reject);
     QObject::connect(filter, &QLineEdit::textChanged, window, [shown, list](const QString &typed) {
-        shown->setFilterFixedString(typed);
+        shown->filter(typed);
         list->setCurrentIndex(shown->index(0, 0));
     });
     new ListKeys(filter, list);

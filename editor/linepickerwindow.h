@@ -11,12 +11,13 @@ class QWidget;
 struct LineEntry {
     int line; // 1-based
     QString text;
+    QString filtered = {}; // what the filter looks in, when not the whole text (a label's name)
 };
 
 struct LinePickerLayout {
     QString title;
     QString heading;       // above the list
-    bool filterable;       // a field above the list keeps only the entries holding what is typed
+    bool filterable;       // a field above the list keeps only the entries holding what is typed (any case)
 };
 
 // Returns the line chosen, 0 when the window was closed without choosing.

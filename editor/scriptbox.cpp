@@ -1,17 +1,24 @@
 #include "editor/scriptbox.h"
 
 #include "editor/labeljump.h"
+#include "editor/lineendkeeper.h"
 #include "editor/linenumbergutter.h"
 #include "editor/scriptcolourer.h"
 #include "editor/scriptcompleter.h"
 #include "editor/scriptexplanations.h"
 #include "editor/scriptlines.h"
 #include "editor/scriptpiece.h"
+#include "editor/scriptrewrite.h"
 #include "platform/asciitext.h"
 #include "script/labels.h"
 
 #include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -19,8 +26,6 @@
 #include <QToolTip>
 
 namespace {
-
-bool isOtherEnd(int state) { return state == Lf || state == Cr; }
 
 QStringView lineEndText(int state)
 {
@@ -37,74 +42,30 @@ QStringView lineEndText(int state)
 } // namespace
 
 ScriptBox::ScriptBox(QWidget *parent)
-    : LowerCaseBox(parent), m_lines(new ScriptLines(document(), this)), m_colourer(new ScriptColourer(this, *m_lines)),
+    : LowerCaseBox(parent), m_lineEnds(new LineEndKeeper(this)), m_rewriter(new ScriptRewriter(*this)),
+      m_lines(new ScriptLines(document(), this)), m_colourer(new ScriptColourer(this, *m_lines)),
       m_completer(new ScriptCompleter(this, *m_lines)), m_gutter(new LineNumberGutter(this))
 {
-    watchLineEnds(document());
+    m_lineEnds->follow(document());
     placeGutter();
-}
-
-void ScriptBox::watchLineEnds(QTextDocument *doc)
-{
-    connect(doc, &QTextDocument::contentsChange, this, &ScriptBox::keepLineEndsAcrossEdit);
 }
 
 ScriptBox::~ScriptBox() = default;
 
-// Qt splits a block by leaving the old block, with its user state, on the first part and giving
-// the new parts -1, though the old line end now follows the last part; a join keeps the state of
-// the last block, which is already right. So in the range an edit touched, a "\n" or "\r" line
-// followed by new blocks was split: its line end moves to the last of them and the line ends made
-// before it are "\r\n". Lines that an edit only passes over (a replacement in many lines, or the
-// undoing of one, reported as one change) are no new blocks and keep their line ends.
-void ScriptBox::keepLineEndsAcrossEdit(int position, int /*charsRemoved*/, int charsAdded)
-{
-    if (m_settingText)
-        return;
-    QTextDocument *doc = document();
-    QTextBlock first = doc->findBlock(position);
-    QTextBlock last = doc->findBlock(position + std::max(charsAdded, 0));
-    if (!last.isValid())
-        last = doc->lastBlock();
-    if (!first.isValid())
-        return;
-    for (QTextBlock block = first; block != last; block = block.next()) {
-        if (!isOtherEnd(block.userState()) || block.next().userState() != Fresh)
-            continue;
-        QTextBlock runEnd = block.next();
-        while (runEnd != last && runEnd.next().userState() == Fresh) {
-            runEnd.setUserState(CrLf);
-            runEnd = runEnd.next();
-        }
-        runEnd.setUserState(block.userState());
-        block.setUserState(CrLf);
-        block = runEnd;
-        if (block == last)
-            break;
-    }
-    // Keep -1 meaning "new" after every "\n" or "\r" line the edit reached (a deleted empty line
-    // can bring a line that was never marked next to one).
-    const QTextBlock before = first.previous();
-    for (QTextBlock block = before.isValid() ? before : first; block.isValid(); block = block.next()) {
-        if (isOtherEnd(block.userState()) && block.next().userState() == Fresh)
-            block.next().setUserState(CrLf);
-        if (block == last)
-            break;
-    }
-}
-
-QString ScriptBox::scriptText() const
+QString ScriptBox::scriptTextBetween(int from, int to) const
 {
     const QTextDocument *doc = document();
-    const QString raw = doc->toRawText(); // blocks separated by U+2029
     QString out;
-    out.reserve(raw.size() + doc->blockCount());
-    qsizetype from = 0;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const qsizetype length = block.length() - 1; // without the separator
-        out.append(QStringView(raw).mid(from, length));
-        from += length + 1;
-        if (block.next().isValid())
+    QTextBlock block = doc->findBlock(from);
+    if (to <= from || !block.isValid())
+        return out;
+    const QString raw = doc->toRawText(); // blocks separated by U+2029
+    out.reserve(to - from + (to - from) / 16);
+    for (int at = block.position(); block.isValid() && at < to; at += block.length(), block = block.next()) {
+        const int lineEnd = at + block.length() - 1; // where the separator stands
+        const int start = std::max(from, at);
+        out.append(QStringView(raw).sliced(start, std::min(to, lineEnd) - start));
+        if (to > lineEnd && block.next().isValid())
             out.append(lineEndText(block.userState()));
     }
     return out;
@@ -114,10 +75,10 @@ void ScriptBox::setScriptText(QString text)
 {
     // Note the lines whose end is not "\r\n" before the widget turns every line end into a block.
     const ScriptPiece piece = scriptPieceOf(std::move(text));
-    m_settingText = true;
+    m_lineEnds->pause();
     setPlainText(piece.text);
-    m_settingText = false;
     applyLineEnds(document()->begin(), piece);
+    m_lineEnds->follow(document());
 }
 
 // `first` is the block that holds the piece's first line.
@@ -183,15 +144,23 @@ void ScriptBox::takeBackReplacement(int lineEnds)
     last.setUserState(before.isValid() && (before.userState() == Lf || before.userState() == Cr) ? CrLf : Fresh);
 }
 
-void ScriptBox::finishReplacement()
+void ScriptBox::finishReplacement(QAbstractUndoItem *undoStep, bool toRedo)
 {
-    if (!m_replaced)
+    if (!m_replaced) {
+        delete undoStep;
         return;
+    }
     m_replacedCaret = {};
-    delete m_replaced.data();
+    m_replaced->deleteLater(); // it may be undoing the step that led here
+    m_replaced = nullptr;
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(true);
-    watchLineEnds(doc);
+    if (undoStep) {
+        doc->appendUndoItem(undoStep);
+        if (toRedo)
+            doc->undo();
+    }
+    m_lineEnds->follow(doc);
     setTextCursor(QTextCursor(doc));
 }
 
@@ -274,6 +243,63 @@ bool ScriptBox::colouring() const { return m_colourer->isEnabled(); }
 
 QAbstractItemView *ScriptBox::completionList() const { return m_completer->list(); }
 
+bool ScriptBox::rewrite(const QString &text, int caret, const QString &title)
+{
+    return m_rewriter->rewrite(text, caret, title);
+}
+
+void ScriptBox::placeCaret(int position)
+{
+    QTextCursor caret(document());
+    caret.setPosition(std::clamp(position, 0, document()->characterCount() - 1));
+    setTextCursor(caret);
+    ensureCursorVisible();
+}
+
+bool ScriptBox::selectionTooLargeToEdit() const
+{
+    const QTextCursor caret = textCursor();
+    return caret.hasSelection()
+        && document()->findBlock(caret.selectionEnd()).blockNumber()
+            - document()->findBlock(caret.selectionStart()).blockNumber()
+        > kLinesEditedInPlace;
+}
+
+bool ScriptBox::rewriteSelection(const QString &text)
+{
+    const QTextCursor caret = textCursor();
+    const int start = caret.selectionStart();
+    QString inserted;
+    const int insertedLength = withBoxLineEnds(text, inserted);
+    lowerAscii(inserted);
+    return rewrite(scriptTextBetween(0, start) + inserted
+                       + scriptTextBetween(caret.selectionEnd(), document()->characterCount() - 1),
+                   start + insertedLength, QStringLiteral("替换选中的文字"));
+}
+
+// Keys that would replace or delete a selection of many lines do it through rewrite(): typing,
+// Enter, Backspace, Delete, cutting. Pasting comes through insertFromMimeData().
+bool ScriptBox::rewritesKey(QKeyEvent *event)
+{
+    if (!selectionTooLargeToEdit())
+        return false;
+    const int key = event->key();
+    const QString typed = event->text();
+    QString replacement;
+    if (event->matches(QKeySequence::Cut))
+        copy();
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        replacement = QStringLiteral("\r\n");
+    else if (key != Qt::Key_Backspace && key != Qt::Key_Delete) {
+        const bool printable = !typed.isEmpty() && (typed.front().isPrint() || typed == u"\t");
+        if (!printable || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        replacement = typed;
+    }
+    rewriteSelection(replacement);
+    return true;
+}
+
 void ScriptBox::goToLine(int line)
 {
     const QTextBlock block = document()->findBlockByNumber(std::clamp(line, 1, blockCount()) - 1);
@@ -318,6 +344,38 @@ void ScriptBox::sayBesideCaret(const QString &text)
     QToolTip::showText(viewport()->mapToGlobal(caret.bottomLeft()), text, viewport(), caret);
 }
 
+// Qt shapes all of a line's text again each time it draws the line or places the caret in it, unless
+// the line's layout keeps its glyphs. On a long line that is most of what a key or a redraw costs, so
+// the long lines on screen keep theirs (some 30 bytes a character) until they leave the screen; short
+// ones are not worth the memory.
+void ScriptBox::paintEvent(QPaintEvent *event)
+{
+    if (m_glyphsKeptIn != document()) {
+        m_glyphsKept.clear();
+        m_glyphsKeptIn = document();
+    }
+    QList<QTextBlock> longLines;
+    const int height = viewport()->height();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && placeInView(block).top() < height;
+         block = block.next()) {
+        if (block.length() > kLongLine) {
+            block.layout()->setCacheEnabled(true);
+            longLines.append(block);
+        }
+    }
+    for (const QTextBlock &block : std::as_const(m_glyphsKept)) {
+        if (block.isValid() && !longLines.contains(block)) {
+            // An empty layout lets the glyphs go; the line is laid out again when it is needed.
+            QTextLayout *layout = block.layout();
+            layout->setCacheEnabled(false);
+            layout->beginLayout();
+            layout->endLayout();
+        }
+    }
+    m_glyphsKept = std::move(longLines);
+    LowerCaseBox::paintEvent(event);
+}
+
 void ScriptBox::keyPressEvent(QKeyEvent *event)
 {
     // Enter, Tab and Escape belong to the completion list while it is shown.
@@ -325,15 +383,68 @@ void ScriptBox::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
+    if (rewritesKey(event)) {
+        event->accept();
+        return;
+    }
     LowerCaseBox::keyPressEvent(event);
     m_completer->afterKey(event);
+}
+
+void ScriptBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (event->commitString().isEmpty() || !selectionTooLargeToEdit()) {
+        LowerCaseBox::inputMethodEvent(event);
+        return;
+    }
+    rewriteSelection(event->commitString());
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    LowerCaseBox::inputMethodEvent(&composing);
+}
+
+void ScriptBox::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly() || !source->hasText()) {
+        LowerCaseBox::insertFromMimeData(source);
+        return;
+    }
+    const QString text = source->text();
+    if (!selectionTooLargeToEdit() && lineBreakCount(text) <= kLinesEditedInPlace) {
+        LowerCaseBox::insertFromMimeData(source);
+        return;
+    }
+    rewriteSelection(text);
+}
+
+// Cut and Delete of the box's own menu go the way of the keys.
+void ScriptBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (selectionTooLargeToEdit()) {
+        for (QAction *standard : menu->actions()) {
+            const bool cut = standard->objectName() == u"edit-cut";
+            if (!cut && standard->objectName() != u"edit-delete")
+                continue;
+            QAction *rewriting = new QAction(standard->text(), menu.get());
+            rewriting->setShortcut(standard->shortcut());
+            rewriting->setEnabled(standard->isEnabled());
+            connect(rewriting, &QAction::triggered, this, [this, cut] {
+                if (cut)
+                    copy();
+                rewriteSelection({});
+            });
+            menu->insertAction(standard, rewriting);
+            standard->setVisible(false);
+        }
+    }
+    menu->exec(event->globalPos());
 }
 
 void ScriptBox::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
         const QTextCursor place = cursorForPosition(event->position().toPoint());
-        const script::LineReading reading = m_lines->read(place.block());
+        const script::LineReading reading = m_lines->readTo(place.block(), place.positionInBlock());
         const script::Piece *piece = script::pieceAt(reading, place.positionInBlock());
         if (piece && piece->kind == script::PieceKind::LabelReference) {
             setTextCursor(place);
@@ -359,7 +470,7 @@ void ScriptBox::explainUnderPointer(QHelpEvent *event)
     const QTextCursor place = cursorForPosition(event->pos());
     const QTextBlock block = place.block();
     const QString line = block.text();
-    const script::LineReading reading = m_lines->read(block);
+    const script::LineReading reading = m_lines->readTo(block, place.positionInBlock());
     const script::Piece *piece = script::pieceAt(reading, place.positionInBlock());
     QString explanation;
     QRect word;

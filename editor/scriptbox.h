@@ -18,13 +18,16 @@
 #include <functional>
 #include <memory>
 
+class LineEndKeeper;
 class LineNumberGutter;
 class QAbstractItemView;
+class QAbstractUndoItem;
 class QHelpEvent;
 class QTextDocument;
 class ScriptColourer;
 class ScriptCompleter;
 class ScriptLines;
+class ScriptRewriter;
 struct ScriptPiece;
 
 class ScriptBox : public LowerCaseBox
@@ -35,9 +38,18 @@ public:
     ~ScriptBox() override;
 
     // The whole text with every line's own line end; what a save writes.
-    QString scriptText() const;
+    QString scriptText() const { return scriptTextBetween(0, document()->characterCount() - 1); }
+    // The text from one position of the document to another, with the line ends between them.
+    QString scriptTextBetween(int from, int to) const;
     // Replaces the whole text, keeping the line ends it holds; the undo history is emptied.
     void setScriptText(QString text);
+
+    // Makes `text` the whole text as one step of undo, built piece by piece (see scriptrewrite.h),
+    // with the caret at `caret` afterwards: a change too large for the box's own editing. False
+    // when the user cancelled it.
+    bool rewrite(const QString &text, int caret, const QString &title);
+    // A selection over more lines than this, or a pasted text of more, is replaced by rewrite().
+    static constexpr int kLinesEditedInPlace = 100000;
 
     // Replacing the whole text piece by piece, for a script too long to set at once with the program
     // still answering: the new text grows in a document of its own, shown as it grows. Finishing
@@ -47,7 +59,9 @@ public:
     void appendToReplacement(const ScriptPiece &piece);
     // Takes out what was appended after the first `lineEnds` line ends, as if it had never come.
     void takeBackReplacement(int lineEnds);
-    void finishReplacement();
+    // `undoStep`, when given, becomes the new text's undo history: one step to undo, or with
+    // `toRedo` one to redo.
+    void finishReplacement(QAbstractUndoItem *undoStep = nullptr, bool toRedo = false);
     void abandonReplacement();
     bool isReplacing() const { return m_replaced != nullptr; }
 
@@ -75,6 +89,8 @@ public:
     // The completion list once it has been shown; nullptr before.
     QAbstractItemView *completionList() const;
 
+    // Puts the caret at `position` of the document (or its end) and brings it into view.
+    void placeCaret(int position);
     // Puts the caret at the start of `line` (1-based) in the middle of the view.
     void goToLine(int line);
     // Likewise, selecting the label that `line` defines.
@@ -91,27 +107,37 @@ public:
     using ElsewhereLabelAnswer = std::function<QString(const QString &label)>;
     void setElsewhereLabelAnswer(ElsewhereLabelAnswer answer) { m_elsewhereLabelAnswer = std::move(answer); }
 
+    // A line longer than this keeps its glyphs between layouts (see paintEvent).
+    static constexpr int kLongLine = 2000;
+
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    void keepLineEndsAcrossEdit(int position, int charsRemoved, int charsAdded);
-    void watchLineEnds(QTextDocument *doc);
     void applyLineEnds(QTextBlock first, const ScriptPiece &piece);
+    bool selectionTooLargeToEdit() const;
+    // Replaces the selection by `text` through rewrite(); false when cancelled.
+    bool rewriteSelection(const QString &text);
+    bool rewritesKey(QKeyEvent *event);
     void explainUnderPointer(QHelpEvent *event);
     void sayBesideCaret(const QString &text);
     void placeGutter();
 
-    bool m_settingText = false; // setScriptText marks the line ends itself
     // The old text while a replacement is under way, with its caret and where it was scrolled to.
     QPointer<QTextDocument> m_replaced;
     QTextCursor m_replacedCaret;
     QPoint m_replacedScroll;
 
+    LineEndKeeper *m_lineEnds;
+    ScriptRewriter *m_rewriter;
     std::unique_ptr<script::Vocabulary> m_vocabulary;
     ScriptLines *m_lines;
     ScriptColourer *m_colourer;
@@ -119,4 +145,7 @@ private:
     LineNumberGutter *m_gutter;
     CalledLabelAnswer m_calledLabelAnswer;
     ElsewhereLabelAnswer m_elsewhereLabelAnswer;
+    // The long lines whose layouts keep their glyphs, and the document they are in.
+    QList<QTextBlock> m_glyphsKept;
+    QPointer<QTextDocument> m_glyphsKeptIn;
 };

@@ -40,8 +40,15 @@ QList<QTextLayout::FormatRange> ScriptColourer::formatsFor(QStringView line, Sec
     QList<QTextLayout::FormatRange> ranges;
     if (!m_enabled)
         return ranges;
-    const script::LineReading reading = script::readLine(line, section);
-    for (const script::Piece &piece : reading.pieces) {
+    const bool tooLong = line.size() > kColouredColumns;
+    const script::LineReading reading =
+        tooLong ? script::readLineStart(line, section, kColouredColumns) : script::readLine(line, section);
+    for (script::Piece piece : reading.pieces) {
+        if (tooLong) {
+            if (piece.offset >= kColouredColumns)
+                break;
+            piece.length = std::min(piece.length, kColouredColumns - piece.offset);
+        }
         const QTextCharFormat &format = m_formats[size_t(piece.kind)];
         if (!format.hasProperty(QTextFormat::ForegroundBrush))
             continue;

@@ -34,6 +34,10 @@ public:
     // The colours `line` gets when it stands in `section` (none while colouring is off).
     QList<QTextLayout::FormatRange> formatsFor(QStringView line, script::Section section) const;
 
+    // A longer line is coloured this far and plain after: each colour costs Qt time whenever it lays
+    // the line out, and the line is read again whenever it is drawn.
+    static constexpr int kColouredColumns = 4000;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -74,6 +74,11 @@ script::LineReading ScriptLines::read(const QTextBlock &block)
     return script::readLine(block.text(), sectionOf(block).section);
 }
 
+script::LineReading ScriptLines::readTo(const QTextBlock &block, int column)
+{
+    return script::readLineStart(block.text(), sectionOf(block).section, column + 1);
+}
+
 // An edit replaced the blocks it reached by as many or more or fewer: the remembered lines after
 // them move with them, the ones it reached are read again when needed.
 void ScriptLines::forget(int position, int /*charsRemoved*/, int charsAdded)

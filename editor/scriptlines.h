@@ -38,6 +38,9 @@ public:
 
     // The pieces of `block`'s line, read in the section it stands in.
     script::LineReading read(const QTextBlock &block);
+    // The same as far as the piece at `column`: a long line is not read whole to tell what stands
+    // near its start.
+    script::LineReading readTo(const QTextBlock &block, int column);
 
     // Lines whose text is read in one search before it gives up for now (about a millisecond).
     static constexpr int kLinesReadPerSearch = 4096;

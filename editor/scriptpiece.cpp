@@ -36,3 +36,32 @@ qsizetype wholeLinesLength(QByteArrayView bytes)
     }
     return 0;
 }
+
+int withBoxLineEnds(QStringView text, QString &out)
+{
+    out.reserve(out.size() + text.size());
+    int length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++length) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out.append(u"\r\n");
+        } else {
+            out.append(c);
+        }
+    }
+    return length;
+}
+
+qsizetype lineBreakCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if ((c == u'\r' && !(i + 1 < text.size() && text[i + 1] == u'\n')) || c == u'\n' || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            ++count;
+    }
+    return count;
+}

@@ -32,3 +32,10 @@ ScriptPiece scriptPieceOf(QString text);
 // "\n", or a lone "\r" followed by something else. Decoding stops there without splitting a GBK
 // character or a "\r\n" (neither byte is ever part of a two-byte character). 0 when there is none.
 qsizetype wholeLinesLength(QByteArrayView bytes);
+
+// `text` with every line break ("\r\n", "\r", "\n", U+2028, U+2029) made "\r\n", as the box inserts
+// a text, appended to `out`; returns how many characters it takes in the box's document, where a
+// line break is one.
+int withBoxLineEnds(QStringView text, QString &out);
+// How many line breaks `text` holds, "\r\n" counting as one.
+qsizetype lineBreakCount(QStringView text);

@@ -11,6 +11,12 @@ namespace {
 
 bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
+bool holdsLineBreak(QStringView text)
+{
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar::ParagraphSeparator)
+        || text.contains(QChar::LineSeparator);
+}
+
 bool isWholeWord(QStringView text, qsizetype at, qsizetype length)
 {
     return (at == 0 || !isWordCharacter(text[at - 1]))
@@ -101,6 +107,9 @@ int ScriptSearch::replaceAll(const SearchRequest &request, const QString &replac
         matches.append(at);
     if (matches.isEmpty())
         return 0;
+    if (matches.size() > kMatchesReplacedInPlace && matches.size() * 2 > m_box.document()->blockCount()
+        && !holdsLineBreak(wanted) && !holdsLineBreak(with))
+        return rewriteAll(request.wholeWords, wanted, with, int(matches.size()));
     // From the last match back, so that the places of the others stay where they were found.
     QTextCursor edit(m_box.document());
     edit.beginEditBlock();
@@ -111,4 +120,20 @@ int ScriptSearch::replaceAll(const SearchRequest &request, const QString &replac
     }
     edit.endEditBlock();
     return int(matches.size());
+}
+
+// The same through ScriptBox::rewrite(): the script's text with every match replaced, built anew.
+int ScriptSearch::rewriteAll(bool wholeWords, const QString &wanted, const QString &with, int count)
+{
+    const QString text = m_box.scriptText();
+    QString replaced;
+    replaced.reserve(text.size() + qsizetype(count) * (with.size() - wanted.size()));
+    qsizetype from = 0;
+    for (qsizetype at = findIn(text, wanted, 0, false, wholeWords); at >= 0;
+         at = findIn(text, wanted, at + wanted.size(), false, wholeWords)) {
+        replaced.append(QStringView(text).sliced(from, at - from)).append(with);
+        from = at + wanted.size();
+    }
+    replaced.append(QStringView(text).sliced(from));
+    return m_box.rewrite(replaced, m_box.textCursor().position(), QStringLiteral("全部替换")) ? count : kCancelled;
 }

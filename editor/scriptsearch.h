@@ -24,11 +24,18 @@ public:
     Found find(const SearchRequest &request, bool backward = false);
     // Replaces the selection when it is a match, then finds the next one.
     Found replace(const SearchRequest &request, const QString &replacement);
-    // Replaces every match; returns how many.
+    // Replaces every match; returns how many, or kCancelled when the user cancelled a replacement of
+    // so many that it was built anew (see ScriptBox::rewrite).
     int replaceAll(const SearchRequest &request, const QString &replacement);
+    static constexpr int kCancelled = -1;
+    // More matches than this, and more than one for every two lines, are replaced by building the
+    // text anew: the box's own editing takes about as long for a match, to make and to undo, as
+    // building takes for two lines, and it cannot show how far it has come.
+    static constexpr int kMatchesReplacedInPlace = 30000;
 
 private:
     QString needle(const SearchRequest &request) const;
+    int rewriteAll(bool wholeWords, const QString &wanted, const QString &with, int count);
     bool selectionMatches(const SearchRequest &request) const;
 
     ScriptBox &m_box;

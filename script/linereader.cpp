@@ -3,6 +3,7 @@
 #include "platform/asciitext.h"
 #include "script/jumpcommands.h"
 
+#include <algorithm>
 #include <array>
 
 namespace script {
@@ -30,8 +31,9 @@ bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 class Reader
 {
 public:
-    Reader(QStringView line, Detail detail, LineReading &out)
-        : m_s(line.utf16()), m_n(int(line.size())), m_full(detail == Detail::Full), m_out(out)
+    Reader(QStringView line, Detail detail, LineReading &out, int readTo)
+        : m_s(line.utf16()), m_n(int(line.size())), m_readTo(std::min(readTo, m_n)), m_full(detail == Detail::Full),
+          m_out(out)
     {
     }
 
@@ -110,17 +112,39 @@ private:
         return i;
     }
 
-    // The ">" that closes the "<" at `open`, counting the pairs nested inside; -1 when none does.
-    int closingAngle(int open, int end) const
+    // The ">" before `end` that closes the "<" at `open`, counting the pairs nested inside; -1 when
+    // none does.
+    int closingAngle(int open, int end)
     {
-        int depth = 0;
-        for (int i = open; i < end; ++i) {
-            if (m_s[i] == u'<')
-                ++depth;
-            else if (m_s[i] == u'>' && --depth == 0)
-                return i;
+        pairAnglesPast(open);
+        qsizetype at = m_nextAngle; // asked in the order of the line, mostly
+        if (at >= m_angles.size() || m_angles[at].open != open)
+            at = std::lower_bound(m_angles.cbegin(), m_angles.cend(), open,
+                                  [](const Angle &angle, int offset) { return angle.open < offset; })
+                - m_angles.cbegin();
+        if (at == m_angles.size() || m_angles[at].open != open)
+            return -1;
+        m_nextAngle = at + 1;
+        const int close = m_angles[at].close;
+        return close >= 0 && close < end ? close : -1;
+    }
+
+    // Pairs the "<" of the line with the ">" that close them, from the start of the line on, until
+    // every "<" up to `offset` is closed or the line ends. One pass however often it is asked:
+    // looking for the ">" from each "<" anew would take the square of the line's length on a line
+    // of "<" left open.
+    void pairAnglesPast(int offset)
+    {
+        for (; m_pairedUpTo < m_n && (m_pairedUpTo <= offset || !m_openAngles.isEmpty()); ++m_pairedUpTo) {
+            const char16_t c = m_s[m_pairedUpTo];
+            if (c == u'<') {
+                m_openAngles.append(m_angles.size());
+                m_angles.append({m_pairedUpTo, -1});
+            } else if (c == u'>' && !m_openAngles.isEmpty()) {
+                m_angles[m_openAngles.back()].close = m_pairedUpTo;
+                m_openAngles.removeLast();
+            }
         }
-        return -1;
     }
 
     // Where a word of a command line ends: at a blank outside any "<...>".
@@ -223,7 +247,7 @@ private:
 
     // The "." that ends a prefix naming whom a command acts on: "H." (the hero), "M.", "HERO.", a
     // variable holding a player's name ("S99.", "<$STR(S99)>."); -1 when the word has none.
-    int prefixDot(int start, int end, bool *isVariable = nullptr) const
+    int prefixDot(int start, int end, bool *isVariable = nullptr)
     {
         int i = start;
         bool variable = false;
@@ -286,7 +310,7 @@ private:
             return;
         for (int index = 0; m_full || index <= labelArgument; ++index) {
             i = skipBlanks(i);
-            if (i >= m_n)
+            if (i >= m_readTo)
                 return;
             if (m_s[i] == u';') {
                 add(PieceKind::Comment, i, trimmedEnd() - i);
@@ -356,7 +380,8 @@ private:
     // line is plain text.
     void readText(int i, int end)
     {
-        while (i < end) {
+        const int startsBefore = std::min(end, m_readTo); // a link that starts before it is read whole
+        while (i < startsBefore) {
             if (m_s[i] != u'<') {
                 ++i;
                 continue;
@@ -429,10 +454,21 @@ private:
             add(PieceKind::Markup, slash, end - slash);
     }
 
+    struct Angle {
+        int open;
+        int close; // -1: no ">" on the line closes it
+    };
+
     const char16_t *m_s;
     int m_n;
+    int m_readTo; // no dialogue link and no argument that starts here or later is read
     bool m_full;
     LineReading &m_out;
+    // The "<" paired so far, in the order of the line, and the ones among them still open.
+    QVarLengthArray<Angle, 16> m_angles;
+    QVarLengthArray<qsizetype, 16> m_openAngles; // in m_angles, innermost last
+    int m_pairedUpTo = 0;
+    qsizetype m_nextAngle = 0;
 };
 
 } // namespace
@@ -440,7 +476,14 @@ private:
 LineReading readLine(QStringView line, Section before, Detail detail)
 {
     LineReading reading;
-    Reader(line, detail, reading).read(before);
+    Reader(line, detail, reading, int(line.size())).read(before);
+    return reading;
+}
+
+LineReading readLineStart(QStringView line, Section before, int columns)
+{
+    LineReading reading;
+    Reader(line, Detail::Full, reading, columns).read(before);
     return reading;
 }
 

@@ -71,6 +71,11 @@ enum class Detail : quint8 { Full, Labels };
 
 LineReading readLine(QStringView line, Section before, Detail detail = Detail::Full);
 
+// The pieces of the line that start before `columns`, the same as readLine's (a few that start
+// later may follow them), without reading the rest of a line too long to read whole every time
+// it is drawn.
+LineReading readLineStart(QStringView line, Section before, int columns);
+
 // The section a line opens whatever stood before it ("[@label]" opens dialogue, "#act" actions,
 // "#call" actions, "[goods]" goods), or nothing for a line that leaves the section as it found it.
 // What readLine(line, before).sectionAfter gives, without reading more than the line's start.

@@ -5,6 +5,8 @@
 #include "script/linereader.h"
 #include "script/textlines.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <string_view>
 
@@ -180,23 +182,25 @@ private:
         });
         std::vector<ScriptFacts::Label> &labels = m_facts.m_labels;
         labels.reserve(all.size());
-        size_t keyStart = 0;
-        for (size_t k = 0; k < all.size(); ++k) {
-            if (k == 0 || all[k - 1].key != all[k].key) {
-                keyStart = k;
-                labels.push_back(all[k].label);
+        // The first definition of a key in each "{" block it stands in, by block.
+        QHash<int, const Definition *> firstInScope;
+        for (size_t keyStart = 0, keyEnd; keyStart < all.size(); keyStart = keyEnd) {
+            labels.push_back(all[keyStart].label);
+            keyEnd = keyStart + 1;
+            while (keyEnd < all.size() && all[keyEnd].key == all[keyStart].key)
+                ++keyEnd;
+            if (keyEnd - keyStart == 1)
                 continue;
-            }
-            if (!all[k].label.defined)
-                continue;
-            const Definition &again = m_definitions[all[k].definition];
-            for (size_t j = keyStart; j < k; ++j) {
-                const Definition &first = m_definitions[all[j].definition];
-                if (first.defined && first.scope == again.scope) {
-                    m_facts.ownFaults.append({again.line, QString::fromUtf16(messages::kDuplicateLabel)
-                                                              .arg(again.name.toString(), QString::number(first.line))});
-                    break;
-                }
+            firstInScope.clear();
+            for (size_t k = keyStart; k < keyEnd && all[k].label.defined; ++k) {
+                const Definition &definition = m_definitions[all[k].definition];
+                const Definition *&first = firstInScope[definition.scope];
+                if (!first)
+                    first = &definition;
+                else
+                    m_facts.ownFaults.append({definition.line,
+                                              QString::fromUtf16(messages::kDuplicateLabel)
+                                                  .arg(definition.name.toString(), QString::number(first->line))});
             }
         }
     }

@@ -1,11 +1,13 @@
 // The editor core: the script box keeps scripts byte for byte, the file operations never lose a
 // script, and the keyword buttons insert exactly their texts.
 #include "core/site.h"
+#include "editor/findreplacewindow.h"
 #include "editor/keywordtable.h"
 #include "editor/mainwindow.h"
 #include "core/presslabel.h"
 #include "editor/scriptbox.h"
 #include "editor/scriptfileactions.h"
+#include "editor/scriptsearch.h"
 #include "platform/filenames.h"
 #include "platform/gbkcodec.h"
 #include "platform/scriptencoding.h"
@@ -19,9 +21,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMenuBar>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -105,6 +109,11 @@ private slots:
     void lineEndsFollowEdits();
     void lineEndsSurviveEditsAcrossLines_data();
     void lineEndsSurviveEditsAcrossLines();
+    void lineEndsComeBackWithUndo_data();
+    void lineEndsComeBackWithUndo();
+    void largeEditsAreOneUndoStepWithTheirLineEnds_data();
+    void largeEditsAreOneUndoStepWithTheirLineEnds();
+    void largeEditUndoShowsProgressAndCanBeCancelled();
     void capitalsBecomeSmallOnEveryPath_data();
     void capitalsBecomeSmallOnEveryPath();
 
@@ -297,6 +306,161 @@ void TestEditor::lineEndsSurviveEditsAcrossLines()
     box->setTextCursor(end);
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(box->scriptText(), edited + QStringLiteral("\r\n"));
+}
+
+void TestEditor::lineEndsComeBackWithUndo_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("edited");
+    // Lines whose ends Qt removes and brings back as new lines.
+    QTest::newRow("Delete joins a LF line with the next") << "join" << QStringLiteral("a1a2\ra3\r\na4\n\na5\ra6");
+    QTest::newRow("Backspace over parts of four lines") << "backspace" << QStringLiteral("a4\n\na5\ra6");
+    QTest::newRow("select all and type") << "retype" << QStringLiteral("x");
+    QTest::newRow("Enter in a CR line") << "enter" << QStringLiteral("a1\na\r\n2\ra3\r\na4\n\na5\ra6");
+}
+
+// Undo and redo give back every line end an edit took away or moved, whatever the edit.
+void TestEditor::lineEndsComeBackWithUndo()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, edited);
+    const QString text = QStringLiteral("a1\na2\ra3\r\na4\n\na5\ra6");
+    box->setScriptText(text);
+    box->setFocus();
+    QTextCursor caret(box->document());
+    if (edit == u"join") {
+        caret.setPosition(2);
+        box->setTextCursor(caret);
+        QTest::keyClick(box, Qt::Key_Delete);
+    } else if (edit == u"backspace") {
+        caret.setPosition(1);
+        caret.setPosition(box->document()->findBlockByNumber(3).position() + 1, QTextCursor::KeepAnchor);
+        box->setTextCursor(caret);
+        QTest::keyClick(box, Qt::Key_Backspace);
+    } else if (edit == u"retype") {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_X);
+    } else {
+        caret.setPosition(box->document()->findBlockByNumber(1).position() + 1);
+        box->setTextCursor(caret);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QCOMPARE(box->scriptText(), edited);
+    for (int round = 0; round < 2; ++round) {
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->scriptText(), text);
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(box->scriptText(), edited);
+    }
+}
+
+void TestEditor::largeEditsAreOneUndoStepWithTheirLineEnds_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("replace all, more matches than are replaced in place") << "replace all";
+    QTest::newRow("select all and type") << "retype";
+    QTest::newRow("paste more lines than are pasted in place") << "paste";
+    QTest::newRow("delete most lines from the box's menu") << "menu delete";
+}
+
+// Changes too large for the box's own editing are built anew (see scriptrewrite.h): the same bytes,
+// the lower-case rule, one step of undo, and an undo back to the opened file leaves nothing to save.
+void TestEditor::largeEditsAreOneUndoStepWithTheirLineEnds()
+{
+    QFETCH(QString, edit);
+    QVERIFY(ScriptSearch::kMatchesReplacedInPlace < 110000 && ScriptBox::kLinesEditedInPlace < 110000);
+    QByteArray bytes;
+    const QByteArray lines[] = {"give a\r\n", "give b\n", "give c\r"};
+    for (int i = 0; i < 110000; ++i)
+        bytes += lines[i % 3];
+    bytes += "end";
+    QVERIFY(writeFile(path("large.txt"), bytes));
+    QVERIFY(files->openScriptFile(path("large.txt")));
+    box->setFocus();
+    const QTextDocument *opened = box->document();
+    QByteArray edited;
+    if (edit == u"replace all") {
+        QTest::keyClick(box, Qt::Key_H, Qt::ControlModifier);
+        FindReplaceWindow *find = window->findChild<FindReplaceWindow *>();
+        QVERIFY(find);
+        find->findField()->setText(QStringLiteral("GIVE"));
+        find->findChild<QLineEdit *>(QStringLiteral("替换为"))->setText(QStringLiteral("TAKE"));
+        find->findChild<QPushButton *>(QStringLiteral("全部替换"))->click();
+        QCOMPARE(find->findChild<QLabel *>(QStringLiteral("查找结果"))->text(),
+                 QStringLiteral("已替换 110000 处。可以用 Ctrl+Z 撤销。"));
+        edited = QByteArray(bytes).replace("give", "take");
+        find->close();
+        box->setFocus();
+    } else if (edit == u"retype") {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_X, Qt::ShiftModifier);
+        edited = "x";
+    } else if (edit == u"paste") {
+        box->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(QString(QStringLiteral("P\n")).repeated(100001));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        edited = bytes + QByteArray("p\r\n").repeated(100001);
+    } else {
+        QTextCursor lines(box->document()->findBlockByNumber(1));
+        lines.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        box->setTextCursor(lines);
+        QTimer::singleShot(0, [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction *action : menu->actions())
+                if (action->isVisible() && action->text().contains(QStringLiteral("Delete")))
+                    action->trigger();
+            menu->close();
+        });
+        QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                    box->viewport()->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(box->viewport(), &menuAsked);
+        edited = "give a\r\n";
+    }
+    QCOMPARE(gbk::encode(box->scriptText()), edited);
+    QVERIFY(box->document() != opened); // built anew, not edited line by line
+    QVERIFY(files->hasUnsavedChanges());
+    for (int round = 0; round < 2; ++round) {
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(gbk::encode(box->scriptText()), bytes);
+        QVERIFY(!files->hasUnsavedChanges());
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(gbk::encode(box->scriptText()), edited);
+        QVERIFY(files->hasUnsavedChanges());
+    }
+    // Saved after the change, an undo leaves something to save.
+    QVERIFY(files->saveScriptFile(path("large.txt")));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(gbk::encode(box->scriptText()), bytes);
+    QVERIFY(files->hasUnsavedChanges());
+}
+
+void TestEditor::largeEditUndoShowsProgressAndCanBeCancelled()
+{
+    // 48 MB of script lines, replaced by one letter: undoing that builds them again, well over a second.
+    const QString line = QStringLiteral("#if checklevel 35 给予 屠龙 1 <传送到比奇城/@bq>\r\n");
+    const QString script = line.repeated((48 << 20) / gbk::encode(line).size());
+    box->setScriptText(script);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_X);
+    QCOMPARE(box->scriptText(), QStringLiteral("x"));
+
+    ModalAnswerer answers(QStringList{});
+    answers.plan([](QWidget *progress) { progress->findChild<QPushButton *>(QStringLiteral("取消"))->click(); });
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(answers.finished(1));
+    QCOMPARE(answers.seen(), QStringList{QStringLiteral("撤销|说明=正在改写脚本。按“取消”，脚本保持原样。")});
+    // Cancelled: the letter stays, and the undo is still there to be done.
+    QCOMPARE(box->scriptText(), QStringLiteral("x"));
+    QTRY_VERIFY(box->document()->isUndoAvailable() && !box->document()->isRedoAvailable());
+
+    answers.leaveAlone(QStringLiteral("撤销"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(box->scriptText() == script);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(answers.unexpected() == 0, qPrintable(answers.seen().join(u'#')));
+    QVERIFY(box->document()->isRedoAvailable());
 }
 
 void TestEditor::capitalsBecomeSmallOnEveryPath_data()

@@ -8,6 +8,7 @@
 #include "editor/findreplacewindow.h"
 #include "editor/mainwindow.h"
 #include "editor/scriptbox.h"
+#include "editor/scriptcolourer.h"
 #include "editor/scriptcolours.h"
 #include "editor/scriptfileactions.h"
 #include "editor/scriptlines.h"
@@ -166,6 +167,7 @@ private slots:
     void colours_data();
     void colours();
     void onlyLinesOnScreenAreColoured();
+    void aLongLineIsColouredAtItsStart();
     void aSectionFarAboveIsFoundWithoutStalling();
     void anEditAboveChangesTheColoursBelow();
     void inputMethodTextKeepsItsUnderline();
@@ -184,6 +186,8 @@ private slots:
     void calledLabelsAreWhereTheCheckerSays_data();
     void calledLabelsAreWhereTheCheckerSays();
     void labelListGoesToTheChosenLabel();
+    void labelListFilterLooksAtNamesOnly_data();
+    void labelListFilterLooksAtNamesOnly();
 
     void replaceAllKeepsTheRuleTheLineEndsAndTheBytes();
     void findNextWrapsAndSaysWhenNothingIsFound();
@@ -289,6 +293,26 @@ void TestScriptBox::onlyLinesOnScreenAreColoured()
     box->setColouring(true);
     QCOMPARE(colours(20001), (QStringList{"command:give", "number:20000"}));
     QCOMPARE(box->scriptText(), lines(script));
+}
+
+void TestScriptBox::aLongLineIsColouredAtItsStart()
+{
+    // The colours stop at a column: a piece that runs past it is coloured up to it, the rest is plain.
+    const QString start = QStringLiteral("<开始/@b>");
+    const QString line = start + QString(ScriptColourer::kColouredColumns - 2 - start.size(), u'x')
+        + QStringLiteral("<传送/@去处> ").repeated(1000);
+    const QString script = lines(QStringList{"[@main]", line} + QStringList(300, QStringLiteral("你好")));
+    box->setScriptText(script);
+    QCOMPARE(colours(2), (QStringList{"link:开始", "reference:@b", "link:传"}));
+    // Scrolled out of sight, the line lets go of its glyphs; back in sight, it is laid out and drawn
+    // in its colours again.
+    box->goToLine(300);
+    box->viewport()->repaint();
+    QCOMPARE(box->document()->findBlockByNumber(1).layout()->lineCount(), 0);
+    box->goToLine(2);
+    QCOMPARE(colours(2), (QStringList{"link:开始", "reference:@b", "link:传"}));
+    QCOMPARE(box->document()->findBlockByNumber(1).layout()->lineCount(), 1);
+    QCOMPARE(box->scriptText(), script);
 }
 
 void TestScriptBox::aSectionFarAboveIsFoundWithoutStalling()
@@ -617,6 +641,39 @@ void TestScriptBox::labelListGoesToTheChosenLabel()
     QVERIFY(answers.seen().value(0).startsWith(QStringLiteral("标签列表|标题=脚本中有 4 个标签")));
     QCOMPARE(box->textCursor().blockNumber(), 4);
     QCOMPARE(box->textCursor().selectedText(), QStringLiteral("@第二"));
+}
+
+void TestScriptBox::labelListFilterLooksAtNamesOnly_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("shown");
+    const QString go5 = QStringLiteral("[@go5]　　第 7 行");
+    QTest::newRow("a digit of a name, not of a line number") << "5" << QStringList{go5};
+    QTest::newRow("capitals") << "GO" << QStringList{go5};
+    QTest::newRow("Chinese") << "第" << QStringList{"[@第一]　　第 3 行", "[@第二]　　第 5 行", "[@第三]　　第 8 行"};
+    QTest::newRow("more typed after a first key") << "第二" << QStringList{"[@第二]　　第 5 行"};
+    QTest::newRow("words of the entry around the name") << "行" << QStringList{};
+}
+
+void TestScriptBox::labelListFilterLooksAtNamesOnly()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, shown);
+    box->setScriptText(lines({"[@main]", "<去/@第二>", "[@第一]", "你好", "[@第二]", "再见", "[@go5]", "[@第三]"}));
+    QStringList seen;
+    ModalAnswerer answers({[&](QWidget *modal) {
+        auto *filter = modal->findChild<QLineEdit *>(QStringLiteral("筛选"));
+        auto *list = modal->findChild<QListView *>(QStringLiteral("列表"));
+        QVERIFY(filter && list);
+        for (int end = 1; end <= typed.size(); ++end) // a key at a time, as typed
+            filter->setText(typed.left(end));
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            seen << list->model()->index(row, 0).data().toString();
+        modal->close();
+    }});
+    window->editActions()->listLabels();
+    QVERIFY(answers.finished());
+    QCOMPARE(seen, shown);
 }
 
 void TestScriptBox::replaceAllKeepsTheRuleTheLineEndsAndTheBytes()
@@ -948,5 +1005,10 @@ void TestScriptBox::commandReferenceOpensAtTheWordAndWhereItWasLeft()
     QVERIFY(reference);
     QCOMPARE(reference->pos(), leftAt);
     QCOMPARE(reference->findChild<QLineEdit *>(QStringLiteral("搜索命令"))->text(), QStringLiteral("xyzzy"));
+    // No entry of an earlier word stands beside a search that found nothing.
+    QVERIFY(reference->findChild<QTextBrowser *>(QStringLiteral("命令说明"))
+                ->toPlainText()
+                .contains(QStringLiteral("没有找到与“xyzzy”有关的命令")));
+    QVERIFY(!reference->findChild<QPushButton *>(QStringLiteral("插入到光标处"))->isEnabled());
     QCOMPARE(box->scriptText(), lines({"#if", "not checkitem 屠龙 1", "#act", "xyzzy 1"}));
 }

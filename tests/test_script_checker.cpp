@@ -74,6 +74,8 @@ void TestScriptChecker::faultyScripts_data()
 
     QTest::newRow("label twice, other capitals") << "[@main]\n#act\nbreak\n[@Shop]\n\n[@shop]\n" << QStringList{"6 @shop"};
     QTest::newRow("label twice in one #call block") << "[@a]\n{\n[@x]\n#act\nbreak\n[@X]\n}\n" << QStringList{"6 @X"};
+    QTest::newRow("label again in one block of several") << "[@x]\n{\n[@x]\n}\n{\n[@x]\n[@X]\n}\n[@X]\n"
+                                                         << QStringList{"7 @X", "9 @X"};
     QTest::newRow("#elseact without #if") << "[@main]\n#act\ngive 屠龙 1\n#elseact\nbreak\n" << QStringList{"4 #elseact"};
     QTest::newRow("#if of the label before does not count")
         << "[@a]\n#if\ncheckgold 1\n#act\nbreak\n[@b]\n#say\n你好\n#ELSESAY\n再见\n" << QStringList{"9 #elsesay"};

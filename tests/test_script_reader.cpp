@@ -153,6 +153,17 @@ void TestScriptReader::pieces_data()
     QTest::newRow("variable in dialogue") << "等你到了<$LEVEL>级再来" << say << QStringList{"variable:<$LEVEL>"} << "say";
     QTest::newRow("semicolon in dialogue is text") << "价格;便宜 <买/@buy>" << say << QStringList{"link:买", "reference:@buy"} << "say";
     QTest::newRow("unclosed link") << "<取消传送,还原/@还\\ \\" << say << QStringList{} << "say";
+    QTest::newRow("unclosed < before a link")
+        << "<未完 <买/@buy>\\" << say << QStringList{"link:买", "reference:@buy"} << "say";
+    QTest::newRow("two < closed by one >") << "<<a/@b>" << say << QStringList{"link:a", "reference:@b"} << "say";
+    QTest::newRow("> with no < before it")
+        << "a>b> <买/@buy>>" << say << QStringList{"link:买", "reference:@buy"} << "say";
+    QTest::newRow("variable inside the link text")
+        << "<<$USERNAME>的/@x,1/FCOLOR=250>" << say
+        << QStringList{"variable:<$USERNAME>", "link:的", "reference:@x", "argument:1/FCOLOR=250"} << "say";
+    QTest::newRow("unclosed variable, then a variable")
+        << "SENDMSG 1 <$STR(A) <$USERNAME>" << act
+        << QStringList{"command:SENDMSG", "number:1", "argument:<$STR(A) ", "variable:<$USERNAME>"} << "action";
     QTest::newRow("comment") << "  ;goto @nowhere" << act << QStringList{"comment:;goto @nowhere"} << "action";
     QTest::newRow("slash comment") << "// 说明" << say << QStringList{"comment:// 说明"} << "say";
     QTest::newRow("brace") << "{" << say << QStringList{} << "say";
@@ -183,6 +194,17 @@ void TestScriptReader::pieces()
     QCOMPARE(forChecks(describe(line, labelsOnly)), forChecks(expected));
     QCOMPARE(labelsOnly.kind, reading.kind);
     QCOMPARE(labelsOnly.sectionAfter, reading.sectionAfter);
+
+    // Read only as far as a column, the pieces that start before it are the same.
+    const auto startingBefore = [&line](const LineReading &read, int columns) {
+        LineReading kept;
+        for (const Piece &piece : read.pieces)
+            if (piece.offset < columns)
+                kept.pieces.append(piece);
+        return describe(line, kept);
+    };
+    for (int columns = 0; columns <= line.size(); ++columns)
+        QCOMPARE(startingBefore(readLineStart(line, before, columns), columns), startingBefore(reading, columns));
 
     // The section the line opens is the reader's, whatever stood before the line.
     for (Section other : {Section::Outside, Section::Say, Section::Condition, Section::Action, Section::Goods})
