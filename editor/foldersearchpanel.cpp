@@ -148,11 +148,6 @@ void FolderSearchPanel::focusText()
     m_text->selectAll();
 }
 
-bool FolderSearchPanel::searching() const
-{
-    return m_work->running() && m_found;
-}
-
 void FolderSearchPanel::search()
 {
     const QString needle = m_text->text();

@@ -37,7 +37,6 @@ public:
     void cancel();
     // Puts the caret in the text to find, its text selected.
     void focusText();
-    bool searching() const;
 
 signals:
     void resultChosen(const QString &path, int line); // path relative to the folder

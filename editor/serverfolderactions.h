@@ -21,8 +21,6 @@ public:
     ServerFolderActions(QWidget *window, ScriptBox *scriptBox, ScriptFileActions *files);
 
     void openWindow();
-    // The window once it has been opened; nullptr before.
-    ServerFolderWindow *window() const { return m_window; }
     ServerFolderIndexes *indexes() const { return m_indexes; }
 
     // Opens the script at `path` in the box, asking to save changes first, at `line` when not 0.
