@@ -270,6 +270,8 @@ void TestServerFolder::findInText_data()
     QTest::newRow("Chinese, and capitals beyond ASCII untouched")
         << "给予屠龙\nＡ屠龙" << "屠龙" << QStringList{"1:给予屠龙:2", "2:Ａ屠龙:1"};
     QTest::newRow("fullwidth letters are not ASCII") << "ａｂ\nab" << "AB" << QStringList{"2:ab:0"};
+    QTest::newRow("no letters looked for, capitals shown small") << "GIVE 屠龙\n" << "屠龙" << QStringList{"1:give 屠龙:5"};
+    QTest::newRow("a start that repeats") << "aaab aab" << "AAB" << QStringList{"1:aaab aab:1"};
     QTest::newRow("nothing") << "abc" << "x" << QStringList{};
     QTest::newRow("empty needle") << "abc" << "" << QStringList{};
     QTest::newRow("last line without a line end") << "x\r\nend" << "END" << QStringList{"2:end:0"};
