@@ -157,6 +157,14 @@ void fill(QStandardItemModel &model, const script::FolderSnapshot &folder)
     addNode(model.invisibleRootItem(), root, true);
 }
 
+bool sameTree(const script::FolderSnapshot &a, const script::FolderSnapshot &b)
+{
+    const auto samePath = [](const auto &x, const auto &y) { return x->path == y->path; };
+    return a.files.size() == b.files.size()
+        && std::equal(a.files.begin(), a.files.end(), b.files.begin(), samePath) && a.unreadable == b.unreadable
+        && a.npcs == b.npcs && a.linksNotFollowed == b.linksNotFollowed;
+}
+
 } // namespace serverfoldertree
 
 ServerFolderFilter::ServerFolderFilter(QObject *parent) : QSortFilterProxyModel(parent)

@@ -23,6 +23,9 @@ QString npcText(const QList<script::ScriptNpc> &npcs);
 // Fills `model` (emptied first) with two columns, 文件 and NPC · 地图.
 void fill(QStandardItemModel &model, const script::FolderSnapshot &folder);
 
+// Whether the two show the same tree: a script saved again with the same name changes nothing in it.
+bool sameTree(const script::FolderSnapshot &a, const script::FolderSnapshot &b);
+
 } // namespace serverfoldertree
 
 class ServerFolderFilter : public QSortFilterProxyModel

@@ -200,10 +200,14 @@ void ServerFolderWindow::open(const QString &scriptPath)
 
 void ServerFolderWindow::showFolder(const QString &folder)
 {
+    // A folder left while it is read is not read on: a slow drive would go on working for nothing.
+    if (!m_folder.isEmpty() && m_folder != folder)
+        m_indexes.giveUp(m_folder);
     m_folder = folder;
     editorsettings::rememberFolder(folder);
     refreshFolderList();
     m_index.reset();
+    m_shown.reset();
     m_model->clear();
     m_search->setIndex(nullptr);
     if (m_indexes.index(folder)) {
@@ -240,9 +244,13 @@ void ServerFolderWindow::showIndex()
         return;
     }
     const auto folder = m_index->snapshot();
-    serverfoldertree::fill(*m_model, *folder);
-    m_tree->setColumnWidth(0, 220);
-    filter(m_filter->text());
+    // A script saved again leaves the tree as it was, unfolded and scrolled as the user left it.
+    if (!m_shown || !serverfoldertree::sameTree(*m_shown, *folder)) {
+        serverfoldertree::fill(*m_model, *folder);
+        m_tree->setColumnWidth(0, 220);
+        filter(m_filter->text());
+    }
+    m_shown = folder;
     m_search->setIndex(m_index);
 
     int named = 0;

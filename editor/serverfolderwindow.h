@@ -12,6 +12,7 @@
 
 namespace script {
 class ServerFolderIndex;
+struct FolderSnapshot;
 }
 
 class FolderSearchPanel;
@@ -56,6 +57,7 @@ private:
     ServerFolderIndexes &m_indexes;
     QString m_folder;
     std::shared_ptr<script::ServerFolderIndex> m_index;
+    std::shared_ptr<const script::FolderSnapshot> m_shown; // what the tree shows
     QComboBox *m_folders;
     QPushButton *m_stopReading;
     QListWidget *m_recent;

@@ -35,6 +35,7 @@ struct ScriptNpc {
     QString region;  // the folder the list names the script in ("比奇城" of "比奇城/屠夫"); may be empty
     QString map;     // the map's number, as the list writes it; empty for a robot
     QString mapName; // from MapInfo.txt; empty when it names no such map
+    friend bool operator==(const ScriptNpc &, const ScriptNpc &) = default;
 };
 
 struct IndexedFile {
@@ -50,6 +51,7 @@ struct UnreadEntry {
     QString path; // relative to the folder; empty for the folder itself
     QString reason;
     bool notText = false; // read, but a program, a picture or an archive: it defines no label
+    friend bool operator==(const UnreadEntry &, const UnreadEntry &) = default;
 };
 
 // What the index holds at one moment: later changes leave a snapshot as it was.

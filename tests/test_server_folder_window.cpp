@@ -341,9 +341,11 @@ void TestServerFolderWindow::recentScriptsAndFoldersAreRemembered()
 
 void TestServerFolderWindow::saveIsTakenIntoTheIndexAndF12FindsOtherFiles()
 {
-    QVERIFY(openWindow());
+    QTreeView *tree = openWindow();
+    QVERIFY(tree);
     ServerFolderIndexes *indexes = window->editActions()->serverFolderActions()->indexes();
     QVERIFY(indexes->index(envir));
+    tree->expand(rowNamed(tree, QStringLiteral("公共")));
 
     // F12 on "goto @公共结束": QuestDiary/公共/任务.txt defines it. The folder's index is the
     // window's: it is not read again.
@@ -365,14 +367,21 @@ void TestServerFolderWindow::saveIsTakenIntoTheIndexAndF12FindsOtherFiles()
     box->insertPlainText(QStringLiteral("\n[@新的结尾]\n"));
     QVERIFY(files->saveScriptFile(path(QStringLiteral("QuestDiary/公共/任务.txt"))));
     QTRY_COMPARE(indexes->index(envir)->filesDefining(u"@新的结尾"), QStringList{"QuestDiary/公共/任务.txt"});
+    // The tree stays as the user left it; a file new to the folder joins it.
+    QVERIFY(tree->isExpanded(rowNamed(tree, QStringLiteral("公共"))));
+    QVERIFY(files->saveScriptFile(path(QStringLiteral("QuestDiary/公共/新任务.txt"))));
+    QTRY_VERIFY(rowNamed(tree, QStringLiteral("新任务.txt")).isValid());
     QVERIFY(files->openScriptFile(path(kStore)));
     box->moveCursor(QTextCursor::End);
     box->insertPlainText(QStringLiteral("\n<结尾/@新的结尾>"));
     box->moveCursor(QTextCursor::Left);
     box->moveCursor(QTextCursor::Left);
-    ModalAnswerer answers(QStringList{"No"});
+    // Two files define it now: the user picks one, then is asked about the changes.
+    ModalAnswerer answers(QStringList{"click:转到", "No"});
     QTest::keyClick(box, Qt::Key_F12);
     QVERIFY(answers.finished());
+    QCOMPARE(answers.unexpected(), 0);
+    QVERIFY(answers.seen().value(0).contains(u"标签 @新的结尾 定义在 2 个文件中"));
     QCOMPARE(files->currentPath(), path(QStringLiteral("QuestDiary/公共/任务.txt")));
     QCOMPARE(box->textCursor().selectedText(), QStringLiteral("@新的结尾"));
 }
