@@ -70,7 +70,9 @@ void benchmarkFolder(const QString &name, const QString &folder, int repetitions
     const Ratio tree = againstReading(folder, repetitions, [&] {
         const auto index = script::ServerFolderIndex::build(folder);
         const auto snapshot = index->snapshot();
+        filter.setSourceModel(nullptr); // as the window does
         serverfoldertree::fill(model, *snapshot);
+        filter.setSourceModel(&model);
         view.expandToDepth(0);
         files = snapshot->files.size();
     });
@@ -81,7 +83,9 @@ void benchmarkFolder(const QString &name, const QString &folder, int repetitions
     std::vector<double> fills;
     for (int i = 0; i < 3; ++i) {
         fills.push_back(timedMs([&] {
+            filter.setSourceModel(nullptr); // as the window does
             serverfoldertree::fill(model, *index->snapshot());
+            filter.setSourceModel(&model);
             view.expandToDepth(0);
         }));
     }

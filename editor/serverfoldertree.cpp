@@ -98,7 +98,6 @@ void addNode(QStandardItem *parent, const Node &node, bool top)
     for (const Row &file : node.files) {
         QList<QStandardItem *> items = rowItems(file.name, file.about, file.filter);
         items[0]->setData(file.path, kPathRole);
-        items[0]->setToolTip(file.path);
         if (file.quiet || file.unreadable) {
             items[1]->setForeground(file.unreadable ? kUnreadable : kQuiet);
             if (file.unreadable)
@@ -175,8 +174,11 @@ ServerFolderFilter::ServerFolderFilter(QObject *parent) : QSortFilterProxyModel(
 
 void ServerFolderFilter::setText(const QString &text)
 {
+    // Made anew rather than changed row by row: with tens of thousands of rows, the rows that go
+    // one range after another cost more than building what stays.
+    beginResetModel();
     m_text = asciiLowered(text.trimmed());
-    invalidateFilter();
+    endResetModel();
 }
 
 bool ServerFolderFilter::filterAcceptsRow(int row, const QModelIndex &parent) const

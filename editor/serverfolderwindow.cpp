@@ -246,7 +246,10 @@ void ServerFolderWindow::showIndex()
     const auto folder = m_index->snapshot();
     // A script saved again leaves the tree as it was, unfolded and scrolled as the user left it.
     if (!m_shown || !serverfoldertree::sameTree(*m_shown, *folder)) {
+        // Filled apart from the filter and the view: they would follow every row that goes and comes.
+        m_proxy->setSourceModel(nullptr);
         serverfoldertree::fill(*m_model, *folder);
+        m_proxy->setSourceModel(m_model);
         m_tree->setColumnWidth(0, 220);
         filter(m_filter->text());
     }
