@@ -3,6 +3,7 @@
 #include "editor/editorsettings.h"
 #include "editor/scriptbox.h"
 #include "editor/scriptexplanations.h"
+#include "editor/windowplace.h"
 #include "platform/tabletext.h"
 #include "script/commandreference.h"
 
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -230,23 +230,12 @@ void CommandReferenceWindow::open(const QString &word)
         m_placed = true;
         const QByteArray place = editorsettings::referenceWindowPlace();
         if (place.isEmpty() || !restoreGeometry(place))
-            placeBesideMainWindow();
+            placeBesideMainWindow(this);
     }
     show();
     raise();
     activateWindow();
     m_search->setFocus();
-}
-
-// Right of the main window where the screen has room, else as far right as it fits.
-void CommandReferenceWindow::placeBesideMainWindow()
-{
-    const QRect main = parentWidget()->window()->frameGeometry();
-    const QScreen *screen = parentWidget()->window()->screen();
-    const QRect room = screen ? screen->availableGeometry() : main;
-    const int left = std::clamp(main.right() + 8, room.left(), std::max(room.left(), room.right() - width()));
-    const int top = std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - height()));
-    move(left, top);
 }
 
 // The form as the user chose it, at the caret, as if typed there: capitals become small letters.

@@ -1,12 +1,12 @@
 #include "script/checker.h"
 
 #include "platform/filenames.h"
-#include "platform/folderlisting.h"
 #include "script/callresolver.h"
 #include "script/checkprogress.h"
 #include "script/faultmessages.h"
 #include "script/scriptfacts.h"
 #include "script/scriptfile.h"
+#include "script/serverfolderindex.h"
 
 #include <QSet>
 
@@ -32,13 +32,6 @@ QString referenceFault(const LabelUse &use)
 void sortByLine(QList<Fault> &faults)
 {
     std::stable_sort(faults.begin(), faults.end(), [](const Fault &a, const Fault &b) { return a.line < b.line; });
-}
-
-QString inFolder(const QString &folder, const QString &name)
-{
-    if (name.isEmpty())
-        return folder;
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
 // The line a zero byte right after `text` stands on.
@@ -258,46 +251,15 @@ ScriptCheck checkFile(const QString &path, CheckProgress *progress)
 
 namespace {
 
-struct ReadFile {
-    QString relativePath;
-    QString absolutePath;
-    ScriptFacts facts;
-    qint64 zeroByte; // as in ScriptFileText
-    Fault zeroByteFault;
-};
-
-struct FolderFiles {
-    QStringList relativePaths;        // the ".txt" files, relative to the folder
-    QList<UnreadableFile> unreadable; // the folders that could not be listed
-};
-
-// Every ".txt" file under `folder`, in the order the file system gives them. Links to folders are
-// not followed: they may lead back up.
-void findTextFiles(const QString &folder, const QString &relative, FolderFiles &found)
-{
-    const FolderListing listing = listFolder(inFolder(folder, relative));
-    if (listing.failure.failed())
-        found.unreadable.append({inFolder(folder, relative), describeFileFailure(listing.failure)});
-    for (const FolderEntry &entry : listing.entries) {
-        const QString path = relative.isEmpty() ? entry.name : relative + u'/' + entry.name;
-        if (entry.kind == EntryKind::Folder) {
-            if (!entry.link)
-                findTextFiles(folder, path, found);
-        } else if (entry.name.endsWith(u".txt", Qt::CaseInsensitive)) {
-            found.relativePaths.append(path);
-        }
-    }
-}
-
 // Of the labels that some script cannot resolve itself, the ones another script defines: a few
 // names looked for among all labels, rather than all labels gathered.
-LabelSet labelsDefinedElsewhere(const std::vector<ReadFile> &files)
+LabelSet labelsDefinedElsewhere(const FolderSnapshot &folder)
 {
     LabelSet wanted, found;
-    for (const ReadFile &file : files) {
-        if (!file.facts.isScript)
+    for (const auto &file : folder.files) {
+        if (!file->facts.isScript)
             continue;
-        for (const LabelUse &use : file.facts.unresolved) {
+        for (const LabelUse &use : file->facts.unresolved) {
             wanted.add(use.name);
             if (use.name.startsWith(u"@@"))
                 wanted.add(QStringView(use.name).sliced(1));
@@ -305,10 +267,10 @@ LabelSet labelsDefinedElsewhere(const std::vector<ReadFile> &files)
     }
     if (wanted.isEmpty())
         return found;
-    for (const ReadFile &file : files) {
-        if (!file.facts.isScript)
+    for (const auto &file : folder.files) {
+        if (!file->facts.isScript)
             continue;
-        file.facts.forEachLabelKey([&](QStringView key) {
+        file->facts.forEachLabelKey([&](QStringView key) {
             if (wanted.holdsKey(key))
                 found.add(key);
         });
@@ -320,55 +282,41 @@ LabelSet labelsDefinedElsewhere(const std::vector<ReadFile> &files)
 
 FolderCheck checkFolder(const QString &folder, CheckProgress *progress)
 {
+    const std::shared_ptr<ServerFolderIndex> index = ServerFolderIndex::build(folder, progress);
+    if (progress && progress->stopped())
+        return {};
+    return checkFolder(*index, progress);
+}
+
+FolderCheck checkFolder(const ServerFolderIndex &index, CheckProgress *progress)
+{
     FolderCheck result;
-    FolderFiles found;
-    findTextFiles(folder, {}, found);
-    result.unreadable = found.unreadable;
-    if (progress)
-        progress->addFiles(int(found.relativePaths.size()));
-    const QString absoluteFolder = absoluteFilePath(folder);
+    const std::shared_ptr<const FolderSnapshot> folder = index.snapshot();
     CallTargets targets;
-    for (const UnreadableFile &unlisted : found.unreadable)
-        targets.knowUnreadable(absoluteFilePath(unlisted.path));
     // Labels may be defined in what could not be read: then no link or jump is called undefined.
-    bool everythingRead = found.unreadable.isEmpty();
-    std::vector<ReadFile> files;
-    files.reserve(size_t(found.relativePaths.size()));
-    for (const QString &relative : std::as_const(found.relativePaths)) {
+    // A file that is not text defines no label the server would find.
+    bool everythingRead = folder->complete;
+    for (const UnreadEntry &unread : folder->unreadable) {
+        result.unreadable.append({index.shownPath(unread.path), unread.reason});
+        targets.knowUnreadable(index.absolutePath(unread.path));
+        everythingRead = everythingRead && unread.notText;
+    }
+    result.filesRead = int(folder->files.size());
+    const LabelSet definedElsewhere = labelsDefinedElsewhere(*folder);
+    const auto inTheFolder = [&definedElsewhere](QStringView label) { return definedElsewhere.holds(label); };
+    for (const auto &file : folder->files) {
+        targets.know(index.absolutePath(file->path), &file->facts, file->zeroByte);
+        everythingRead = everythingRead && file->zeroByte < 0;
+    }
+    for (const auto &file : folder->files) {
         if (progress && progress->stopped())
             return result;
-        const QString shown = inFolder(folder, relative);
-        const QString absolute = inFolder(absoluteFolder, relative);
-        if (progress)
-            progress->startFile(shown);
-        const ScriptFileText file = readScriptFile(shown, readingFor(progress));
-        if (file.ok) {
-            const bool whole = file.zeroByte < 0;
-            files.push_back(
-                {relative, absolute, readScriptFacts(file.text), file.zeroByte, whole ? Fault{} : zeroByteFault(file)});
-            ++result.filesRead;
-            everythingRead = everythingRead && whole;
-        } else if (!progress || !progress->stopped()) {
-            result.unreadable.append({shown, file.error});
-            targets.knowUnreadable(absolute);
-            // A file that is not text defines no label the server would find.
-            everythingRead = everythingRead && file.notText;
-        }
-        if (progress)
-            progress->fileDone();
-    }
-
-    const LabelSet definedElsewhere = labelsDefinedElsewhere(files);
-    const auto inTheFolder = [&definedElsewhere](QStringView label) { return definedElsewhere.holds(label); };
-    for (const ReadFile &file : files)
-        targets.know(file.absolutePath, &file.facts, file.zeroByte);
-    for (const ReadFile &file : files) {
         QList<Fault> faults;
-        if (file.zeroByte >= 0)
-            faults.append(file.zeroByteFault);
-        if (file.facts.isScript) {
-            faults += file.facts.ownFaults;
-            for (const LabelUse &use : file.facts.unresolved) {
+        if (file->zeroByte >= 0)
+            faults.append({file->zeroByteLine, text(messages::kZeroByte).arg(file->zeroByte + 1)});
+        if (file->facts.isScript) {
+            faults += file->facts.ownFaults;
+            for (const LabelUse &use : file->facts.unresolved) {
                 if (referenceResolves(use.name, inTheFolder))
                     continue;
                 if (everythingRead)
@@ -377,13 +325,14 @@ FolderCheck checkFolder(const QString &folder, CheckProgress *progress)
                     ++result.referencesLeftOut;
             }
             QList<UnreadableFile> unreadable;
-            checkCalls(file.facts, file.absolutePath + QStringLiteral("/.."), targets, progress, faults, unreadable);
+            checkCalls(file->facts, index.absolutePath(file->path) + QStringLiteral("/.."), targets, progress, faults,
+                       unreadable);
             for (UnreadableFile &each : unreadable)
                 result.unreadable.append({each.path, each.reason});
         }
         if (!faults.isEmpty()) {
             sortByLine(faults);
-            result.files.append({file.relativePath, faults});
+            result.files.append({file->path, faults});
         }
     }
     const auto byPath = [](const auto &a, const auto &b) { return a.path < b.path; };
