@@ -33,7 +33,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -160,7 +159,6 @@ class TestScriptBox : public QObject
     }
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -204,12 +202,6 @@ private slots:
     void commandReferenceFindsAndInserts();
     void commandReferenceOpensAtTheWordAndWhereItWasLeft();
 };
-
-void TestScriptBox::initTestCase()
-{
-    // The remembered choices go to a test folder, not the user's own.
-    QStandardPaths::setTestModeEnabled(true);
-}
 
 void TestScriptBox::init()
 {

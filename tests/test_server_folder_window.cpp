@@ -27,7 +27,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -130,7 +129,6 @@ class TestServerFolderWindow : public QObject
     int caretLine() const { return box->textCursor().blockNumber() + 1; }
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -145,12 +143,6 @@ private slots:
     void whatCannotBeReadIsShown();
     void readingCanBeGivenUp();
 };
-
-void TestServerFolderWindow::initTestCase()
-{
-    // The remembered choices go to a test folder, not the user's own.
-    QStandardPaths::setTestModeEnabled(true);
-}
 
 void TestServerFolderWindow::init()
 {
