@@ -149,6 +149,7 @@ private slots:
     void findCanBeCancelledWhileTheWindowWorks();
     void recentScriptsAndFoldersAreRemembered();
     void saveIsTakenIntoTheIndexAndF12FindsOtherFiles();
+    void aSaveWhileTheFolderIsReadIsTakenIn();
     void namesInGbkBytesAreListedAndOpen();
     void whatCannotBeReadIsShown();
     void readingCanBeGivenUp();
@@ -388,6 +389,28 @@ void TestServerFolderWindow::saveIsTakenIntoTheIndexAndF12FindsOtherFiles()
     QVERIFY(answers.seen().value(0).contains(u"标签 @新的结尾 定义在 2 个文件中"));
     QCOMPARE(files->currentPath(), path(QStringLiteral("QuestDiary/公共/任务.txt")));
     QCOMPARE(box->textCursor().selectedText(), QStringLiteral("@新的结尾"));
+}
+
+void TestServerFolderWindow::aSaveWhileTheFolderIsReadIsTakenIn()
+{
+    // Files after the scripts in the reading order keep the reading busy while the script, read
+    // already, is saved with a new label.
+    QVERIFY(QDir().mkpath(path("MonItems")));
+    for (int i = 0; i < 5000; ++i)
+        QVERIFY(writeFile(path(QStringLiteral("MonItems/怪物%1.txt").arg(i)), "1/2 鸡肉\r\n"));
+    QVERIFY(pressOpenKeys());
+    ServerFolderIndexes *indexes = window->editActions()->serverFolderActions()->indexes();
+    QVERIFY(QTest::qWaitFor([&] {
+        const auto progress = indexes->progress(envir);
+        return !progress || progress->state().filesDone > 20;
+    }));
+    box->moveCursor(QTextCursor::End);
+    box->insertPlainText(QStringLiteral("\n[@读取时加的]\n"));
+    QVERIFY(files->saveScriptFile(path(kButcher)));
+    if (!indexes->progress(envir))
+        QSKIP("the folder was read before the save: nothing to show");
+    QTRY_VERIFY(indexes->index(envir));
+    QTRY_COMPARE(indexes->index(envir)->filesDefining(u"@读取时加的"), QStringList{kButcher});
 }
 
 void TestServerFolderWindow::namesInGbkBytesAreListedAndOpen()
