@@ -10,4 +10,7 @@ QPushButton *windowButton(const QString &name, const QString &text, QWidget *par
     return made;
 }
 
-QPushButton *windowButton(const QString &text, QWidget *parent) { return windowButton(text, text, parent); }
+QPushButton *windowButton(const QString &text, QWidget *parent)
+{
+    return windowButton(text, text, parent);
+}
