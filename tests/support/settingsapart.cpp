@@ -1,4 +1,4 @@
-// Linked into every test program: the user's choices it remembers go to a folder of its own, made
+// Linked into every test program and the benchmarks that open main windows: the user's choices it
 // anew for each run and removed at its end. Never the user's own settings, and never those of a test
 // running beside it (under Wine all programs share one registry).
 #include <QCoreApplication>
