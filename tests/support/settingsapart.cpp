@@ -1,6 +1,7 @@
 // Linked into every test program and the benchmarks that open main windows: the user's choices
-// they remember go to a folder of their own, made anew for each run and removed at its end. Never the user's own settings, and never those of a test
-// running beside it (under Wine all programs share one registry).
+// they remember go to a folder of their own, made anew for each run and removed at its end: never
+// the user's own settings, and never those of a test running beside it (under Wine all programs
+// share one registry).
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
