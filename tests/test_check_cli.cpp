@@ -94,16 +94,17 @@ void TestCheckCli::cleanup()
 
 void TestCheckCli::aServerFolderWithFaults()
 {
-    // A link across files resolves within the folder; a jump to nowhere and an #elseact without
-    // #if do not; a drop list is data.
+    // A link to a label of the block a #call takes in resolves; a jump to nowhere and an #elseact
+    // without #if do not; a drop list is data.
     const QString folder = m_dir->filePath(QStringLiteral("服务端/Envir"));
-    QVERIFY(writeGbk(folder + "/Market_Def/比奇/仓库.txt", "[@main]\r\n<去/@取回>\r\n#act\r\ngoto @不存在\r\n"));
-    QVERIFY(writeGbk(folder + "/Npc_Def/取回.txt", "[@取回]\n#act\n#elseact\n"));
+    QVERIFY(writeGbk(folder + "/Market_Def/比奇/仓库.txt",
+                     "[@main]\r\n<去/@取回>\r\n#act\r\n#call [\\取回.txt] @仓库\r\ngoto @不存在\r\n"));
+    QVERIFY(writeGbk(folder + "/QuestDiary/取回.txt", "[@仓库]\n{\n[@取回]\n#act\n#elseact\n}\n"));
     QVERIFY(writeGbk(folder + "/MonItems/鸡.txt", "1/2 鸡肉\n"));
     const Run run = check({folder});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, (QStringList{folder + "/Market_Def/比奇/仓库.txt:4: goto 的标签 @不存在 没有定义",
-                                   folder + "/Npc_Def/取回.txt:3: #elseact 前面没有 #if，它后面的内容永远不会执行",
+    QCOMPARE(run.out, (QStringList{folder + "/Market_Def/比奇/仓库.txt:5: goto 的标签 @不存在 没有定义",
+                                   folder + "/QuestDiary/取回.txt:5: #elseact 前面没有 #if，它后面的内容永远不会执行",
                                    "共发现 2 个问题（检查了 3 个文件）"}));
     QCOMPARE(run.err, QStringList{});
 }
