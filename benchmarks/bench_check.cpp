@@ -9,6 +9,8 @@
 //   --quick: fewer files and repetitions.
 //   --long-lines: only the single long lines.
 
+#include "benchtiming.h"
+#include "generatedfolder.h"
 #include "platform/filestore.h"
 #include "platform/gbkcodec.h"
 #include "platform/scriptencoding.h"
@@ -31,130 +33,6 @@
 #include <functional>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double timedMs(const std::function<void()> &measured)
-{
-    const auto start = Clock::now();
-    measured();
-    return msSince(start);
-}
-
-struct Timing {
-    double wallMs;
-    double processorMs; // std::clock: this process's processor time (on Linux)
-};
-
-// Processor time holds better than wall time while other programs share the machine.
-Timing timed(const std::function<void()> &measured)
-{
-    const std::clock_t processorStart = std::clock();
-    const double wallMs = timedMs(measured);
-    return {wallMs, double(std::clock() - processorStart) * 1000.0 / CLOCKS_PER_SEC};
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Blocks as NPC and quest scripts have them; %1 is a number that makes labels differ per file.
-constexpr const char16_t *kBlock = u"[@入口%1]\r\n"
-                                   u"欢迎来到盟重土城，勇士！我是这里的传送员，可以把你送到任何地方。\\\r\n"
-                                   u"这里有很多好东西，只要你有足够的金币，就可以买到你想要的装备和药品。\\\r\n"
-                                   u"<传送到比奇城/@bq%1>  <传送到沃玛寺庙/@wm%1>  <离开/@exit>\\\r\n"
-                                   u"你的等级还不够，等你到了<$USERNAME>三十五级再来找我吧。\r\n"
-                                   u";这一段检查玩家背包里有没有足够的空位\r\n"
-                                   u"[@bq%1]\r\n"
-                                   u"#IF\r\n"
-                                   u"CHECKLEVEL 35\r\n"
-                                   u"checkgold 100000\r\n"
-                                   u"#ACT\r\n"
-                                   u"TAKE 金币 100000\r\n"
-                                   u"MAPMOVE 0 330 330\r\n"
-                                   u"SENDMSG 6 恭喜你获得了本次活动的奖励，请到盟重土城领取！\r\n"
-                                   u"goto @wm%1\r\n"
-                                   u"#ELSEACT\r\n"
-                                   u"break\r\n"
-                                   u"#ELSESAY\r\n"
-                                   u"你的金币不够。\\ \\\r\n"
-                                   u"等你攒够了金币再来找我吧，我会一直在这里等你。\\\r\n"
-                                   u"如果你需要帮助，可以去问问城里的其他人。\\ \\\r\n"
-                                   u"<返回/@main>\r\n"
-                                   u"[@wm%1]\r\n"
-                                   u"#IF\r\n"
-                                   u"#ACT\r\n"
-                                   u"#CALL [\\城市商人\\任务%2.txt] @任务%2\r\n"
-                                   u"MOV D1 100\r\n"
-                                   u"INC N1 1\r\n"
-                                   u"DELAYGOTO 2000 @bq%1\r\n";
-
-constexpr const char16_t *kCalledBlock = u"[@任务%1]\r\n"
-                                         u"{\r\n"
-                                         u"#IF\r\n"
-                                         u"checkitem 屠龙 1\r\n"
-                                         u"#ACT\r\n"
-                                         u"GIVE 金创药(小量) 10\r\n"
-                                         u"goto @任务%1_完成\r\n"
-                                         u"#ELSESAY\r\n"
-                                         u"你没有<屠龙/SCOLOR=250>。\\ \\ <离开/@exit>\r\n"
-                                         u"[@任务%1_完成]\r\n"
-                                         u"#ACT\r\n"
-                                         u"SENDMSG 5 任务完成\r\n"
-                                         u"}\r\n";
-
-// A server folder shaped like a real one: merchants that #call quest files, with labels, links
-// and jumps about as dense as in real scripts (some 8 a kilobyte), and monster drop lists, which
-// are data, for two files in five. About 2 KB a file.
-void makeServerFolder(const QString &envir, int files)
-{
-    QRandomGenerator random(20261213);
-    const int quests = files / 8;
-    for (int i = 0; i < files; ++i) {
-        QString path, text;
-        if (i < quests) {
-            path = envir + QStringLiteral("/QuestDiary/城市商人/任务%1.txt").arg(i);
-            for (int k = 0; k < 12; ++k)
-                text += QString::fromUtf16(kCalledBlock).arg(k == 0 ? QString::number(i) : QStringLiteral("%1_%2").arg(i).arg(k));
-        } else if (i % 5 < 2) {
-            path = envir + QStringLiteral("/MonItems/怪物%1.txt").arg(i);
-            for (int k = 0; k < 80; ++k)
-                text += QStringLiteral("1/%1 金创药(小量)\r\n").arg(random.bounded(1, 500));
-        } else {
-            path = envir + QStringLiteral("/Market_Def/地区%1/商人-%2.txt").arg(i % 25).arg(i);
-            text = QStringLiteral("(@buy @sell @repair)\r\n[@main]\r\n<买/@buy> <卖/@sell>\\\r\n");
-            for (int k = 0; k < 3; ++k) {
-                const QString block = QStringLiteral("%1_%2").arg(i).arg(k);
-                text += QStringLiteral("<入口/@入口%1>\\\r\n").arg(block);
-                text += QString::fromUtf16(kBlock).arg(block).arg(random.bounded(quests));
-            }
-            if (i % 50 == 7) // a fault now and then, as in real folders
-                text += QStringLiteral("goto @没有这个标签\r\n");
-        }
-        QDir().mkpath(QFileInfo(path).path());
-        writeFileAtomically(path, gbk::encode(text));
-    }
-}
-
-// The reference: finding the ".txt" files of the folder, reading and decoding each.
-qsizetype readAndDecode(const QString &folder)
-{
-    qsizetype characters = 0;
-    QDirIterator found(folder, {QStringLiteral("*.txt")}, QDir::Files | QDir::System | QDir::Hidden,
-                       QDirIterator::Subdirectories);
-    while (found.hasNext()) {
-        const FileReadResult read = readUpToFirstZero(found.next());
-        characters += decodeScript(read.bytes).text.size();
-    }
-    return characters;
-}
 
 void benchmarkFolder(const QString &name, const QString &folder, int repetitions)
 {

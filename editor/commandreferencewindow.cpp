@@ -3,6 +3,7 @@
 #include "editor/editorsettings.h"
 #include "editor/scriptbox.h"
 #include "editor/scriptexplanations.h"
+#include "editor/windowplace.h"
 #include "platform/tabletext.h"
 #include "script/commandreference.h"
 
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -173,10 +173,17 @@ void CommandReferenceWindow::filter(const QString &query)
         }
         groupItem->setHidden(groupShown == 0);
     }
-    if (spelt)
+    if (spelt) {
         m_list->setCurrentItem(spelt);
-    else if (!all && firstShown && (!m_list->currentItem() || m_list->currentItem()->isHidden()))
+    } else if (!all && firstShown && (!m_list->currentItem() || m_list->currentItem()->isHidden())) {
         m_list->setCurrentItem(firstShown);
+    } else if (!firstShown) {
+        // The entry of a word the list no longer shows would stand there as if it had been found.
+        m_list->setCurrentItem(nullptr);
+        m_entry->setHtml(QStringLiteral("<p>没有找到与“%1”有关的命令。</p>"
+                                        "<p>换一个写法试试：命令的开头几个字母（如 map），或作用里的中文（如“传送”）。</p>")
+                             .arg(query.trimmed().toHtmlEscaped()));
+    }
 }
 
 void CommandReferenceWindow::showEntry(QTreeWidgetItem *item)
@@ -223,23 +230,12 @@ void CommandReferenceWindow::open(const QString &word)
         m_placed = true;
         const QByteArray place = editorsettings::referenceWindowPlace();
         if (place.isEmpty() || !restoreGeometry(place))
-            placeBesideMainWindow();
+            placeBesideMainWindow(this);
     }
     show();
     raise();
     activateWindow();
     m_search->setFocus();
-}
-
-// Right of the main window where the screen has room, else as far right as it fits.
-void CommandReferenceWindow::placeBesideMainWindow()
-{
-    const QRect main = parentWidget()->window()->frameGeometry();
-    const QScreen *screen = parentWidget()->window()->screen();
-    const QRect room = screen ? screen->availableGeometry() : main;
-    const int left = std::clamp(main.right() + 8, room.left(), std::max(room.left(), room.right() - width()));
-    const int top = std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - height()));
-    move(left, top);
 }
 
 // The form as the user chose it, at the caret, as if typed there: capitals become small letters.

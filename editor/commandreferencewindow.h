@@ -33,7 +33,6 @@ private:
     void showEntry(QTreeWidgetItem *item);
     bool choose(const QString &word);
     void insertChosenForm();
-    void placeBesideMainWindow();
 
     ScriptBox &m_box;
     QLineEdit *m_search;

@@ -8,6 +8,7 @@
 #include "editor/scriptbox.h"
 #include "editor/scriptfileactions.h"
 #include "editor/scripttexts.h"
+#include "editor/serverfolderactions.h"
 #include "script/checker.h"
 #include "script/faultmessages.h"
 #include "script/labels.h"
@@ -19,10 +20,12 @@
 #include <limits>
 
 EditActions::EditActions(QWidget *window, ScriptBox *scriptBox, ScriptFileActions *files)
-    : QObject(window), m_window(window), m_scriptBox(scriptBox), m_files(files), m_background(new BackgroundWork(this))
+    : QObject(window), m_window(window), m_scriptBox(scriptBox), m_files(files), m_background(new BackgroundWork(this)),
+      m_serverFolder(new ServerFolderActions(window, scriptBox, files))
 {
     m_scriptBox->setCalledLabelAnswer(
         [this](const QString &callPath, const QString &label) { return whereCalledLabelIs(callPath, label); });
+    m_scriptBox->setElsewhereLabelAnswer([this](const QString &label) { return m_serverFolder->jumpElsewhere(label); });
 }
 
 FindReplaceWindow &EditActions::findReplaceWindow()
@@ -168,3 +171,5 @@ void EditActions::commandReference()
         m_referenceWindow = new CommandReferenceWindow(m_window, *m_scriptBox);
     m_referenceWindow->open(m_scriptBox->commandWordAt(m_scriptBox->textCursor()));
 }
+
+void EditActions::serverFolder() { m_serverFolder->openWindow(); }

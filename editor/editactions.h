@@ -14,6 +14,7 @@ class BackgroundWork;
 class QWidget;
 class ScriptBox;
 class ScriptFileActions;
+class ServerFolderActions;
 
 class EditActions : public QObject
 {
@@ -36,11 +37,14 @@ public:
     void setColouring(bool on);
     // Opens the 命令大全 window at the entry of the word under the caret, if it has one.
     void commandReference();
+    // Opens the 服务端目录 window at the server folder of the open script.
+    void serverFolder();
 
     // The find and replace window once it has been opened; nullptr before.
     FindReplaceWindow *findWindow() const { return m_findWindow; }
     // The 命令大全 window once it has been opened; nullptr before.
     CommandReferenceWindow *referenceWindow() const { return m_referenceWindow; }
+    ServerFolderActions *serverFolderActions() const { return m_serverFolder; }
 
 private:
     FindReplaceWindow &findReplaceWindow();
@@ -54,4 +58,5 @@ private:
     QPointer<FindReplaceWindow> m_findWindow;
     QPointer<CommandReferenceWindow> m_referenceWindow;
     BackgroundWork *m_background;
+    ServerFolderActions *m_serverFolder;
 };

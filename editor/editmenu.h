@@ -27,6 +27,7 @@ inline constexpr std::array kEditMenuItems = std::to_array<EditMenuItem>({
     {"转到标签定义", "F12", &EditActions::goToLabelDefinition, false},
     {"检查脚本", "F7", &EditActions::checkScript, true},
     {"命令大全", "F1", &EditActions::commandReference, true},
+    {"服务端目录", "Ctrl+Shift+O", &EditActions::serverFolder, true},
 });
 
 // The checkable item that turns colours on and off, after a separator.

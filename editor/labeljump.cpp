@@ -63,5 +63,8 @@ LabelJump labelJumpAt(const QTextDocument &document, QStringView line, const scr
     const script::CallOfLabel call = script::findCallOfLabel(text, name);
     if (call.line)
         return inCalledFile(call.path, name);
-    return sayWhyNot(::text(scripttexts::kNoSuchLabel).arg(name));
+    LabelJump jump = sayWhyNot(::text(scripttexts::kNoSuchLabel).arg(name));
+    jump.elsewhere = true;
+    jump.label = name.toString();
+    return jump;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Where a label's use leads in the script: the line that defines the label; or the file that a #call
-// line names, where the checker must look (checkCall); or, when there is nowhere to go, what to tell
-// the user (the server answers the label itself, the script defines no such label).
+// line names, where the checker must look (checkCall); or the other files of the server folder, when
+// the script defines no such label; or, when there is nowhere to go, what to tell the user (the
+// server answers the label itself).
 
 #include "script/linereader.h"
 
@@ -13,6 +14,8 @@ struct LabelJump {
     bool called = false; // the label comes from the file that a #call line names
     QString callPath;    // that file, as the #call line writes it
     QString label;       // the label, as written where the jump starts
+    // The script defines no such label: another file of its server folder may (label is set).
+    bool elsewhere = false;
 };
 
 class QTextDocument;

@@ -327,7 +327,10 @@ bool ScriptBox::jumpToLabelAt(const QTextCursor &place)
         labelJumpAt(*document(), block.text(), m_lines->read(block), place.positionInBlock());
     if (jump.line)
         goToLabelLine(jump.line);
-    else if (!jump.called)
+    else if (jump.elsewhere && m_elsewhereLabelAnswer) {
+        if (const QString answer = m_elsewhereLabelAnswer(jump.label); !answer.isEmpty())
+            sayBesideCaret(answer);
+    } else if (!jump.called)
         sayBesideCaret(jump.whyNot);
     else if (const QString answer = m_calledLabelAnswer ? m_calledLabelAnswer(jump.callPath, jump.label) : QString();
              !answer.isEmpty())

@@ -102,6 +102,10 @@ public:
     // finds it, or why not. An empty answer says nothing.
     using CalledLabelAnswer = std::function<QString(const QString &callPath, const QString &label)>;
     void setCalledLabelAnswer(CalledLabelAnswer answer) { m_calledLabelAnswer = std::move(answer); }
+    // Goes to a label that the script does not define, in another file of its server folder, or
+    // says why not; an empty answer says nothing.
+    using ElsewhereLabelAnswer = std::function<QString(const QString &label)>;
+    void setElsewhereLabelAnswer(ElsewhereLabelAnswer answer) { m_elsewhereLabelAnswer = std::move(answer); }
 
     // A line longer than this keeps its glyphs between layouts (see paintEvent).
     static constexpr int kLongLine = 2000;
@@ -140,6 +144,7 @@ private:
     ScriptCompleter *m_completer;
     LineNumberGutter *m_gutter;
     CalledLabelAnswer m_calledLabelAnswer;
+    ElsewhereLabelAnswer m_elsewhereLabelAnswer;
     // The long lines whose layouts keep their glyphs, and the document they are in.
     QList<QTextBlock> m_glyphsKept;
     QPointer<QTextDocument> m_glyphsKeptIn;

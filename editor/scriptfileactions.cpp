@@ -74,6 +74,7 @@ bool ScriptFileActions::openScriptFile(const QString &path, std::optional<Script
     m_fileEncoding = load.fileEncoding;
     m_invalidBytes = load.invalidBytes;
     emit scriptFileChanged();
+    emit scriptOpened(path);
     if (load.cutAtZero) {
         showMessage(QStringLiteral("文件 %1 的第 %2 个字节是零字节，只读入了它前面的内容。\r\n"
                                    "如果保存到这个文件，零字节后面的内容将会丢失。")
@@ -116,6 +117,7 @@ bool ScriptFileActions::saveScriptFile(const QString &path)
     m_currentPath = path;
     m_fileEncoding = m_encoding;
     emit scriptFileChanged();
+    emit scriptSaved(path);
     return true;
 }
 

@@ -48,6 +48,9 @@ public:
 signals:
     // The script was opened, saved or cleared: its file, its encoding or the file on disk changed.
     void scriptFileChanged();
+    // The script was read from `path`, or written to it.
+    void scriptOpened(const QString &path);
+    void scriptSaved(const QString &path);
 
 private:
     QWidget *m_window;

@@ -11,6 +11,7 @@ inline constexpr char16_t kServerAnswers[] = u"服务器自带的标签：%1，�
 inline constexpr char16_t kServerCalls[] = u"服务器在这时执行它：%1";
 inline constexpr char16_t kJumpHint[] = u"按住 Ctrl 单击，或按 F12，跳到脚本中的定义。";
 inline constexpr char16_t kNoSuchLabel[] = u"脚本中没有定义标签 %1。";
+inline constexpr char16_t kNoSuchLabelInFolder[] = u"脚本中没有定义标签 %1，服务端目录中的其他文件也没有定义它。";
 inline constexpr char16_t kLabelInCalledFile[] = u"这个标签在 #call 调用的文件 %1 中。";
 inline constexpr char16_t kCalledFileUnknown[] =
     u"不知道 #call 的文件 %1 在哪里：脚本还没有保存，或者不在服务端文件夹中。";

@@ -1,7 +1,6 @@
 #include "script/checker.h"
 
 #include "platform/filenames.h"
-#include "platform/folderlisting.h"
 #include "script/calltargets.h"
 #include "script/checkprogress.h"
 #include "script/checkunits.h"
@@ -10,6 +9,7 @@
 #include "script/scriptfacts.h"
 #include "script/scriptfile.h"
 #include "script/serverchecks.h"
+#include "script/serverfolderindex.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,13 +26,6 @@ QString text(const char16_t *table)
 void sortByLine(QList<Fault> &faults)
 {
     std::stable_sort(faults.begin(), faults.end(), [](const Fault &a, const Fault &b) { return a.line < b.line; });
-}
-
-QString inFolder(const QString &folder, const QString &name)
-{
-    if (name.isEmpty())
-        return folder;
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
 // The line a zero byte right after `text` stands on.
@@ -194,80 +187,30 @@ ScriptCheck checkFile(const QString &path, CheckProgress *progress)
     return check;
 }
 
-namespace {
-
-struct ReadFile {
-    QString relativePath;
-    QString absolutePath;
-    ScriptFacts facts;
-    qint64 zeroByte; // as in ScriptFileText
-    int zeroByteLine;
-};
-
-struct FolderFiles {
-    QStringList relativePaths;        // the ".txt" files, relative to the folder
-    QList<UnreadableFile> unreadable; // the folders that could not be listed
-};
-
-// Every ".txt" file under `folder`, in the order the file system gives them. Links to folders are
-// not followed: they may lead back up.
-void findTextFiles(const QString &folder, const QString &relative, FolderFiles &found)
-{
-    const FolderListing listing = listFolder(inFolder(folder, relative));
-    if (listing.failure.failed())
-        found.unreadable.append({inFolder(folder, relative), describeFileFailure(listing.failure)});
-    for (const FolderEntry &entry : listing.entries) {
-        const QString path = relative.isEmpty() ? entry.name : relative + u'/' + entry.name;
-        if (entry.kind == EntryKind::Folder) {
-            if (!entry.link)
-                findTextFiles(folder, path, found);
-        } else if (entry.name.endsWith(u".txt", Qt::CaseInsensitive)) {
-            found.relativePaths.append(path);
-        }
-    }
-}
-
-} // namespace
-
 FolderCheck checkFolder(const QString &folder, CheckProgress *progress)
 {
-    FolderCheck result;
-    FolderFiles found;
-    findTextFiles(folder, {}, found);
-    result.unreadable = found.unreadable;
-    if (progress)
-        progress->addFiles(int(found.relativePaths.size()));
-    const QString absoluteFolder = absoluteFilePath(folder);
-    // Labels may be defined in what could not be read: then no link or jump is called undefined.
-    bool everythingRead = found.unreadable.isEmpty();
-    std::vector<ReadFile> files;
-    files.reserve(size_t(found.relativePaths.size()));
-    for (const QString &relative : std::as_const(found.relativePaths)) {
-        if (progress && progress->stopped())
-            return result;
-        const QString shown = inFolder(folder, relative);
-        const QString absolute = inFolder(absoluteFolder, relative);
-        if (progress)
-            progress->startFile(shown);
-        const ScriptFileText file = readScriptFile(shown, readingFor(progress));
-        if (file.ok) {
-            const bool whole = file.zeroByte < 0;
-            files.push_back({relative, absolute, readScriptFacts(file.text), file.zeroByte, whole ? 0 : lineAfter(file.text)});
-            ++result.filesRead;
-            everythingRead = everythingRead && whole;
-        } else if (!progress || !progress->stopped()) {
-            result.unreadable.append({shown, file.error});
-            // A file that is not text defines no label the server would find.
-            everythingRead = everythingRead && file.notText;
-        }
-        if (progress)
-            progress->fileDone();
-    }
+    const std::shared_ptr<ServerFolderIndex> index = ServerFolderIndex::build(folder, progress);
+    if (progress && progress->stopped())
+        return {};
+    return checkFolder(*index, progress);
+}
 
-    ReadFolder read{folder, absoluteFolder, {}, result.unreadable, everythingRead};
-    read.files.reserve(files.size());
-    for (const ReadFile &file : files)
-        read.files.push_back({file.relativePath, file.absolutePath, &file.facts, file.zeroByte, file.zeroByteLine});
+FolderCheck checkFolder(const ServerFolderIndex &index, CheckProgress *progress)
+{
+    const std::shared_ptr<const FolderSnapshot> folder = index.snapshot();
+    // Labels may be defined in what could not be read: then no link or jump is called undefined.
+    // A file that is not text defines no label the server would find.
+    ReadFolder read{index.folder(), index.absoluteFolder(), {}, {}, folder->complete};
+    for (const UnreadEntry &unread : folder->unreadable) {
+        read.unreadable.append({index.shownPath(unread.path), unread.reason});
+        read.everythingRead = read.everythingRead && unread.notText;
+    }
+    read.files.reserve(folder->files.size());
+    for (const auto &file : folder->files) {
+        read.files.push_back(
+            {file->path, index.absolutePath(file->path), &file->facts, file->zeroByte, file->zeroByteLine});
+        read.everythingRead = read.everythingRead && file->zeroByte < 0;
+    }
     return checkReadFolder(read, progress);
 }
 

@@ -98,4 +98,8 @@ struct FolderCheck {
 // label. Each file is read once. Folders that cannot be listed are named in `unreadable`.
 FolderCheck checkFolder(const QString &folder, CheckProgress *progress = nullptr);
 
+class ServerFolderIndex;
+// The same, of the files that `index` has read already: only #call targets outside it are read.
+FolderCheck checkFolder(const ServerFolderIndex &index, CheckProgress *progress = nullptr);
+
 } // namespace script

@@ -126,7 +126,8 @@ void TestCommandReference::examplesReadAsTheirOwnWordInTheirSection()
         Section section = Section::Outside;
         QString exampleWord;
         Section exampleSection = Section::Outside;
-        LineCursor lines(text(entry->example));
+        const QString example = text(entry->example); // the cursor reads the text in place
+        LineCursor lines(example);
         while (lines.next()) {
             const QString line = lines.line().toString();
             const LineReading reading = readLine(line, section);

@@ -33,7 +33,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -160,7 +159,6 @@ class TestScriptBox : public QObject
     }
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -204,12 +202,6 @@ private slots:
     void commandReferenceFindsAndInserts();
     void commandReferenceOpensAtTheWordAndWhereItWasLeft();
 };
-
-void TestScriptBox::initTestCase()
-{
-    // The remembered choices go to a test folder, not the user's own.
-    QStandardPaths::setTestModeEnabled(true);
-}
 
 void TestScriptBox::init()
 {
@@ -1005,5 +997,10 @@ void TestScriptBox::commandReferenceOpensAtTheWordAndWhereItWasLeft()
     QVERIFY(reference);
     QCOMPARE(reference->pos(), leftAt);
     QCOMPARE(reference->findChild<QLineEdit *>(QStringLiteral("搜索命令"))->text(), QStringLiteral("xyzzy"));
+    // No entry of an earlier word stands beside a search that found nothing.
+    QVERIFY(reference->findChild<QTextBrowser *>(QStringLiteral("命令说明"))
+                ->toPlainText()
+                .contains(QStringLiteral("没有找到与“xyzzy”有关的命令")));
+    QVERIFY(!reference->findChild<QPushButton *>(QStringLiteral("插入到光标处"))->isEnabled());
     QCOMPARE(box->scriptText(), lines({"#if", "not checkitem 屠龙 1", "#act", "xyzzy 1"}));
 }

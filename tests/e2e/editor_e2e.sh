@@ -49,6 +49,14 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$
 export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 
+# The whole screen as $SUICHUAN_SCREENSHOTS/$1.png, when screenshots are asked for.
+screenshot() {
+  if [ -n "${SUICHUAN_SCREENSHOTS:-}" ] && command -v import >/dev/null; then
+    mkdir -p "$SUICHUAN_SCREENSHOTS" && import -window root "$SUICHUAN_SCREENSHOTS/linux-$1.png"
+  fi
+}
+# Text beyond ASCII: xdotool maps each character to a spare key in turn, which needs time to take.
+type_slowly() { xdotool windowfocus "$1"; xdotool type --clearmodifiers --delay 150 "$2"; }
 # Left click at x,y of window $1's area.
 click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 # Saves the script through 标签6 and the real save dialog, under $2.
@@ -120,6 +128,53 @@ fi
 click_at "$main" $((108 + 40)) $((menu_height + 516 + 16)) # 按钮8: #if
 save_as "$main" "$work/scripts/utf8-saved.txt"
 same_utf8_bom_bytes "$work/scripts/utf8-saved.txt" '[@战士导师]\r\n#say\r\n勇士，欢迎你！\r\n\r\n#if'
+
+step "服务端目录: filter by an NPC's name, double-click its script, find a word, open a result at its line"
+cp -r "$(dirname "$0")/../fixtures/serverfolder" "$work/server"
+envir="$work/server/Envir"
+click_at "$main" 20 $((menu_height / 2)) # the menu 文件
+keys_to "$main" Down Return               # 打开
+dialog=$(window_named '打开|Open')
+[ -n "$dialog" ] || fail "the open dialog did not open"
+keys_to "$dialog" ctrl+a
+type_slowly "$dialog" "$envir/Market_Def/比奇城/废弃-0.txt"
+keys_to "$dialog" Return
+wait_gone '打开|Open'
+keys_to "$main" ctrl+shift+o
+folder=$(window_named '^服务端目录$')
+[ -n "$folder" ] || fail "the 服务端目录 window did not open"
+sleep 1
+type_slowly "$folder" "屠夫" # the filter has the focus
+sleep 0.5
+screenshot server-folder-filter
+# The filtered tree: Market_Def, 比奇城, then the butcher's script on the third row.
+# The filtered tree: Market_Def, 比奇城, then the butcher's script on the third row. Rows start 225
+# pixels below the window's top and are 18 pixels high in the layout's fonts.
+tree_top=225 row_height=18
+xdotool mousemove --window "$folder" 120 $((tree_top + 2 * row_height + row_height / 2)) click --repeat 2 --delay 80 1
+sleep 1
+click_at "$main" 56 $((menu_height + 74)) # 标签6: save what was opened, unchanged
+save_dialog=$(window_named '另存为|Save')
+[ -n "$save_dialog" ] || fail "the save dialog did not open"
+keys_to "$save_dialog" ctrl+a
+type_to "$save_dialog" "$work/scripts/butcher.txt"
+keys_to "$save_dialog" Return
+wait_file "$work/scripts/butcher.txt"
+cmp -s "$work/scripts/butcher.txt" <(tr 'A-Z' 'a-z' <"$envir/Market_Def/比奇城/屠夫-0102.txt") ||
+  fail "double-click did not open the butcher's script"
+
+keys_to "$folder" ctrl+f # to 查找内容
+type_to "$folder" "MAPMOVE"
+keys_to "$folder" Return
+sleep 1
+screenshot server-folder-find
+keys_to "$folder" Tab Tab Return # past 查找 (取消 is off) to the results: the first one is chosen
+sleep 1
+keys_to "$main" Home
+type_to "$main" ";"
+save_as "$main" "$work/scripts/butcher-line.txt"
+sed -n 10p "$work/scripts/butcher-line.txt" | grep -q '^;mapmove 0 330 330' ||
+  fail "the result did not open the script at its line: $(sed -n 10p "$work/scripts/butcher-line.txt")"
 
 step "文件 / 退出 ends the program with code 0"
 click_at "$main" 20 $((menu_height / 2)) # the menu 文件, first in the menu bar

@@ -1,5 +1,7 @@
 #include "testfiles.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryFile>
 
@@ -25,4 +27,24 @@ QByteArray withSystemLineEnds(const QByteArray &text)
     file.setTextModeEnabled(false);
     file.seek(0);
     return file.readAll();
+}
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator each(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (each.hasNext()) {
+        const QString source = each.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(source);
+        const bool copied = each.fileInfo().isDir() ? QDir().mkpath(target) : QFile::copy(source, target);
+        if (!copied)
+            return false;
+    }
+    return true;
+}
+
+QString fixturePath(const QString &name)
+{
+    return qEnvironmentVariable("SUICHUAN_SOURCE_DIR") + QStringLiteral("/tests/fixtures/") + name;
 }

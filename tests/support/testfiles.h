@@ -10,3 +10,8 @@ bool writeFile(const QString &path, const QByteArray &content);
 QByteArray readFile(const QString &path);
 // `text` (with "\n" line ends) as this system writes text files: "\r\n" on Windows, unchanged elsewhere.
 QByteArray withSystemLineEnds(const QByteArray &text);
+
+// Copies the folder `from` with everything in it to `to` (made where missing); false when any of it failed.
+bool copyFolder(const QString &from, const QString &to);
+// The test fixture `name` under tests/fixtures of the source tree (SUICHUAN_SOURCE_DIR).
+QString fixturePath(const QString &name);
