@@ -87,6 +87,11 @@ void TestScriptChecker::faultyScripts_data()
     QTest::newRow("link with a parameter") << "[@main]\n<确定/@ok,1>\n" << QStringList{"2 @ok"};
     QTest::newRow("link under #act") << "[@main]\n#act\n<关闭/@close>\n" << QStringList{"3 @close"};
     QTest::newRow("input link to no label") << "[@main]\n<输入/@@askname>\n" << QStringList{"2 @@askname"};
+    // The message names the label as written, arguments and all; the name alone is looked up.
+    QTest::newRow("goto with arguments nowhere")
+        << "[@main]\n#act\nGOTO @回城(永恒主城,311,328)\n[@回城石]\n" << QStringList{"3 @回城(永恒主城,311,328) 没有定义"};
+    QTest::newRow("link with arguments and markup nowhere")
+        << "[@main]\n<买/@购买(青铜盾牌,1){FCOLOR=245}>\n" << QStringList{"2 @购买(青铜盾牌,1) 没有定义"};
     QTest::newRow("several faults in line order")
         << "[@main]\n#elsesay\n<去/@a>\n#act\ngoto @b\n[@main]\n" << QStringList{"2 #elsesay", "3 @a", "5 @b", "6 @main"};
 }
@@ -128,6 +133,10 @@ void TestScriptChecker::correctScripts_data()
     QTest::newRow("merchant settings") << "(@buy @sell @repair @getnextpage)\n%100\n+40\n[@main]\n";
     QTest::newRow("data list with repeated names") << "[屠龙]\n黑铁矿石 1\n[屠龙]\n黑铁矿石 2\n";
     QTest::newRow("monster drop list") << "1/10 金币 500\n#CHILD 1/2 RANDOM\n(\n1/1 屠龙\n)\n";
+    QTest::newRow("labels with arguments and markup")
+        << "[@main]\n<ItemShow:35:0:153:37:1/@购买盾牌(铂金盾牌,6400000)>\n<&Text:金币:160:297/@70_金币{FCOLOR=245>\n"
+           "<&Text/@70_金币{FCOLOR=245}>\n#act\nGOTO @回城石触发(永恒主城,311,328,10)\n"
+           "delaygoto 100 @购买盾牌(<$STR(S1)>,(1,2))\n[@购买盾牌]\n[@70_金币]\n[@回城石触发]\n";
     QTest::newRow("empty") << "";
 }
 
