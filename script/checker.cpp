@@ -124,6 +124,19 @@ int FolderCheck::faultCount() const
     return count;
 }
 
+QString neverLoadedMark(NeverLoaded neverLoaded)
+{
+    switch (neverLoaded) {
+    case NeverLoaded::No:
+        break;
+    case NeverLoaded::NotNamed:
+        return u' ' + text(messages::kNeverLoaded);
+    case NeverLoaded::OldCopy:
+        return u' ' + text(messages::kOldCopy);
+    }
+    return {};
+}
+
 int FolderCheck::neverLoadedFaultCount() const
 {
     int count = 0;

@@ -75,6 +75,8 @@ ScriptCheck checkFile(const QString &path, CheckProgress *progress = nullptr);
 // Why the server never loads a script: no list names it and no #call takes from it, or it is an old
 // copy ("- 副本", "copy", "old_") that nothing names.
 enum class NeverLoaded : quint8 { No, NotNamed, OldCopy };
+// What follows each fault of such a file: " [服务端不会加载…]"; empty for NeverLoaded::No.
+QString neverLoadedMark(NeverLoaded neverLoaded);
 
 struct FileFaults {
     QString path; // relative to the folder, "/" between folders

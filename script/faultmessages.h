@@ -18,7 +18,7 @@ inline constexpr char16_t kCommandInDialogue[] = u"%1 写在对话里，服务�
 inline constexpr char16_t kLinkNotClosed[] = u"链接 %1 没有“>”，玩家看不到这个链接";
 inline constexpr char16_t kTextAfterHeader[] = u"%1 后面还有“%2”，服务端认不出这一行：%1 要单独写一行";
 inline constexpr char16_t kBraceNotClosed[] = u"这个 { 之后、%1之前没有 }：#call 取这一段时会把后面的内容一起读进来";
-inline constexpr char16_t kBeforeNextBrace[] = u"第 %1 行的 {";
+inline constexpr char16_t kBeforeNextBrace[] = u"第 %1 行的 { ";
 inline constexpr char16_t kBeforeTheEnd[] = u"文件末尾";
 // Jumps and links the server looks up in the NPC's own script and the blocks its #call lines take.
 inline constexpr char16_t kJumpWithoutAt[] = u"%1 的标签 %2 前面少了 @，应写成 @%2";

@@ -3,10 +3,10 @@
 #include "platform/asciitext.h"
 #include "script/faultmessages.h"
 #include "script/linereader.h"
+#include "script/mapnames.h"
 #include "script/npclists.h"
 #include "script/textlines.h"
 
-#include <QSet>
 
 namespace script {
 namespace {
@@ -39,48 +39,25 @@ bool isCopiedMap(QStringView map)
     return map.startsWith(u'$');
 }
 
-// The maps MapInfo.txt defines: "[0122 皇宫] FIGHT" defines 0122, "[0150|3 沙巴克]" 0150. The names
-// of definitions commented out (";[0122 皇宫]") are kept apart, for the message.
-struct MapDefinitions {
-    QSet<QString> defined;   // in small letters
-    QSet<QString> commented; // in small letters
-    bool known = false;      // false when there is no MapInfo.txt to go by
+// The maps of MapInfo.txt and the files it takes in; `known` is false when there is no MapInfo.txt
+// to go by.
+struct Maps {
+    MapDefinitions definitions;
+    bool known = false;
 
-    bool defines(QStringView map) const { return defined.contains(asciiLowered(map)); }
+    bool defines(QStringView map) const { return definitions.defines(map); }
     QString hint(QStringView map) const
     {
-        return commented.contains(asciiLowered(map)) ? text(messages::kMapCommentedOut) : QString();
+        return definitions.commentedOutOnly(map) ? text(messages::kMapCommentedOut) : QString();
     }
 };
 
-QString definedMap(QStringView definition)
+Maps mapDefinitions(const QList<ListText> &mapInfo)
 {
-    qsizetype at = 0;
-    const QStringView inside = nextToken(definition, at, u"[] ,\t");
-    qsizetype end = 0;
-    while (end < inside.size() && inside[end] != u'|' && inside[end] != u'/' && inside[end] != u'\\')
-        ++end;
-    return asciiLowered(inside.first(end).trimmed());
-}
-
-MapDefinitions mapDefinitions(const QList<ListText> &mapInfo)
-{
-    MapDefinitions maps;
+    Maps maps;
     maps.known = !mapInfo.isEmpty();
-    for (const ListText &file : mapInfo) {
-        LineCursor lines(file.text);
-        while (lines.next()) {
-            const QStringView line = lines.line();
-            if (line.startsWith(u'[')) {
-                maps.defined.insert(definedMap(line));
-            } else if (line.startsWith(u';')) {
-                const QStringView rest = line.sliced(1).trimmed();
-                if (rest.startsWith(u'['))
-                    maps.commented.insert(definedMap(rest));
-            }
-        }
-    }
-    maps.commented.subtract(maps.defined);
+    for (const ListText &file : mapInfo)
+        readMapDefinitions(file.text, maps.definitions);
     return maps;
 }
 
@@ -126,7 +103,7 @@ void npcScriptMissing(const ServerLists &lists, QList<ListFinding> &found)
 
 void mapLinkToNowhere(const ServerLists &lists, QList<ListFinding> &found)
 {
-    const MapDefinitions maps = mapDefinitions(lists.mapInfo);
+    const Maps maps = mapDefinitions(lists.mapInfo);
     if (!maps.known)
         return;
     for (const ListText &file : lists.mapInfo) {
@@ -155,7 +132,7 @@ void mapLinkToNowhere(const ServerLists &lists, QList<ListFinding> &found)
 
 void monsterMapUndefined(const ServerLists &lists, QList<ListFinding> &found)
 {
-    const MapDefinitions maps = mapDefinitions(lists.mapInfo);
+    const Maps maps = mapDefinitions(lists.mapInfo);
     if (!maps.known)
         return;
     for (const ListText &file : lists.monGen) {
