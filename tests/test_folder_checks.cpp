@@ -28,14 +28,16 @@ struct Planted {
 const Planted kPlanted[] = {
     // Dialogue faults
     {"link at the start of a line", CheckKind::LinkReadAsLabel, u"Market_Def/比奇城/屠夫-0102.txt", 5, u"<离开/@exit>"},
-    {"command in dialogue", CheckKind::CommandInDialogue, u"Market_Def/比奇城/屠夫-0102.txt", 6, u"goto @肉的任务 写在对话里"},
+    {"command in dialogue", CheckKind::CommandInDialogue, u"Market_Def/比奇城/屠夫-0102.txt", 6,
+     u"goto @肉的任务 写在对话里"},
     {"link without >", CheckKind::LinkNotClosed, u"Market_Def/比奇城/屠夫-0102.txt", 7, u"<取消/@还 没有"},
     {"text after a header", CheckKind::TextAfterHeader, u"Market_Def/比奇城/屠夫-0102.txt", 11, u"“gender man”"},
     {"goto without @", CheckKind::JumpWithoutAt, u"Market_Def/比奇城/屠夫-0102.txt", 17, u"应写成 @回城"},
     {"brace left open in a called file", CheckKind::BraceNotClosed, u"QuestDiary/公共/未闭合.txt", 2, u"第 6 行的 {"},
     // Labels and jumps
     {"label twice", CheckKind::LabelTwice, u"Market_Def/比奇城/屠夫-0102.txt", 35, u"@main 重复定义"},
-    {"#elseact without #if", CheckKind::ElseWithoutIf, u"Market_Def/比奇城/屠夫-0102.txt", 26, u"#elseact 前面没有 #if"},
+    {"#elseact without #if", CheckKind::ElseWithoutIf, u"Market_Def/比奇城/屠夫-0102.txt", 26,
+     u"#elseact 前面没有 #if"},
     {"jump into another NPC's script", CheckKind::JumpToOtherScript, u"Market_Def/比奇城/屠夫-0102.txt", 18,
      u"只有 Npc_Def/比奇国王-0122.txt 定义了它"},
     {"link into another NPC's script", CheckKind::LinkToOtherScript, u"Market_Def/比奇城/屠夫-0102.txt", 30,
@@ -43,17 +45,24 @@ const Planted kPlanted[] = {
     {"jump with arguments to nowhere", CheckKind::JumpToNowhere, u"Market_Def/比奇城/屠夫-0102.txt", 19,
      u"@哪里都没有(1,2) 没有定义"},
     {"link to nowhere", CheckKind::LinkToNowhere, u"Market_Def/比奇城/屠夫-0102.txt", 31, u"@没有的链接 没有定义"},
-    {"#call out of the server folder", CheckKind::CallOutsideServer, u"Market_Def/比奇城/屠夫-0102.txt", 20, u"路径超出服务端目录"},
-    {"#call of a missing file", CheckKind::CallFileMissing, u"Market_Def/比奇城/屠夫-0102.txt", 21, u"\\公共\\没有.txt 不存在"},
-    {"#call of a missing label", CheckKind::CallLabelMissing, u"Market_Def/比奇城/屠夫-0102.txt", 22, u"中没有标签 @没有这段"},
+    {"#call out of the server folder", CheckKind::CallOutsideServer, u"Market_Def/比奇城/屠夫-0102.txt", 20,
+     u"路径超出服务端目录"},
+    {"#call of a missing file", CheckKind::CallFileMissing, u"Market_Def/比奇城/屠夫-0102.txt", 21,
+     u"\\公共\\没有.txt 不存在"},
+    {"#call of a missing label", CheckKind::CallLabelMissing, u"Market_Def/比奇城/屠夫-0102.txt", 22,
+     u"中没有标签 @没有这段"},
     // The lists
     {"NPC script missing, on another map", CheckKind::NpcScriptMissing, u"Merchant.txt", 4,
      u"Market_Def/比奇城/铁匠-0101.txt 不存在（同一个 NPC 有 Market_Def/比奇城/铁匠-0.txt"},
-    {"map link to a map commented out", CheckKind::MapLinkToNowhere, u"MapInfo.txt", 8, u"0105 在 MapInfo.txt 中没有定义（它的定义被注释掉了）"},
-    {"monsters on an undefined map", CheckKind::MonsterMapUndefined, u"MonGen.txt", 3, u"0199 在 MapInfo.txt 中没有定义"},
+    {"map link to a map commented out", CheckKind::MapLinkToNowhere, u"MapInfo.txt", 8,
+     u"0105 在 MapInfo.txt 中没有定义（它的定义被注释掉了）"},
+    {"monsters on an undefined map", CheckKind::MonsterMapUndefined, u"MonGen.txt", 3,
+     u"0199 在 MapInfo.txt 中没有定义"},
     // Files the server never loads
-    {"no list names it", CheckKind::LinkToNowhere, u"Market_Def/比奇城/废弃-0.txt", 4, u"@不存在的", NeverLoaded::NotNamed},
-    {"an old copy", CheckKind::LabelTwice, u"Market_Def/比奇城/屠夫-0102 - 副本.txt", 4, u"@main", NeverLoaded::OldCopy},
+    {"no list names it", CheckKind::LinkToNowhere, u"Market_Def/比奇城/废弃-0.txt", 4, u"@不存在的",
+     NeverLoaded::NotNamed},
+    {"an old copy", CheckKind::LabelTwice, u"Market_Def/比奇城/屠夫-0102 - 副本.txt", 4, u"@main",
+     NeverLoaded::OldCopy},
 };
 
 } // namespace
