@@ -43,16 +43,26 @@ void CallTargets::know(const QString &absolutePath, const ScriptFacts *facts, qi
     m_targets.insert(absolutePath, {facts, {}, zeroByte});
 }
 
+QString CallTargets::questDiaryFor(const QString &folder)
+{
+    // The #call lines of one file come one after another: its folder is asked about again and again.
+    if (folder != m_lastFolder || m_lastFolder.isNull()) {
+        m_lastFolder = folder;
+        m_lastQuestDiary = m_resolver.questDiaryFor(folder);
+    }
+    return m_lastQuestDiary;
+}
+
 bool CallTargets::isCalledFile(const QString &folder)
 {
-    const QString questDiary = m_resolver.questDiaryFor(folder);
+    const QString questDiary = questDiaryFor(folder);
     const QString cleaned = absoluteFilePath(folder);
     return !questDiary.isEmpty() && (cleaned == questDiary || cleaned.startsWith(questDiary + u'/'));
 }
 
 CallTargets::Verdict CallTargets::check(const CallUse &call, const QString &folder, CheckProgress *progress)
 {
-    const QString questDiary = m_resolver.questDiaryFor(folder);
+    const QString questDiary = questDiaryFor(folder);
     if (questDiary.isEmpty())
         return {{}, {}, false, {}};
     const CallFile file = m_resolver.resolve(questDiary, call.path);
@@ -85,7 +95,7 @@ CallTargets::Verdict CallTargets::check(const CallUse &call, const QString &fold
 
 CallTargets::Block CallTargets::blockOf(const CallUse &call, const QString &folder, CheckProgress *progress)
 {
-    const QString questDiary = m_resolver.questDiaryFor(folder);
+    const QString questDiary = questDiaryFor(folder);
     if (questDiary.isEmpty())
         return {nullptr, {}, {}, false, false};
     const CallFile file = m_resolver.resolve(questDiary, call.path);

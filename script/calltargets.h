@@ -60,12 +60,15 @@ private:
     };
 
     Verdict unreadable(const QString &path, const QString &reason, int line);
+    QString questDiaryFor(const QString &folder);
     const Target &targetOf(const QString &path, CheckProgress *progress);
 
     CallResolver m_resolver;
     QHash<QString, Target> m_targets;
     QSet<QString> m_said;
     std::vector<std::unique_ptr<ScriptFacts>> m_read;
+    QString m_lastFolder; // the folder last asked about, and its QuestDiary
+    QString m_lastQuestDiary;
 };
 
 } // namespace script
