@@ -53,6 +53,20 @@ QString CallTargets::questDiaryFor(const QString &folder)
     return m_lastQuestDiary;
 }
 
+CallFile CallTargets::resolve(const QString &questDiary, const QString &callPath)
+{
+    // A folder check asks about one QuestDiary, and about the same few paths again and again.
+    if (questDiary != m_resolvedIn) {
+        m_resolvedIn = questDiary;
+        m_resolvedPaths.clear();
+    }
+    if (const auto known = m_resolvedPaths.constFind(callPath); known != m_resolvedPaths.cend())
+        return *known;
+    const CallFile file = m_resolver.resolve(questDiary, callPath);
+    m_resolvedPaths.insert(callPath, file);
+    return file;
+}
+
 bool CallTargets::isCalledFile(const QString &folder)
 {
     const QString questDiary = questDiaryFor(folder);
@@ -65,7 +79,7 @@ CallTargets::Verdict CallTargets::check(const CallUse &call, const QString &fold
     const QString questDiary = questDiaryFor(folder);
     if (questDiary.isEmpty())
         return {{}, {}, false, {}};
-    const CallFile file = m_resolver.resolve(questDiary, call.path);
+    const CallFile file = resolve(questDiary, call.path);
     switch (file.outcome) {
     case CallFile::Outcome::Outside:
         return {callFault(call, CallSight::Outcome::Outside), {}, true, {}};
@@ -98,7 +112,7 @@ CallTargets::Block CallTargets::blockOf(const CallUse &call, const QString &fold
     const QString questDiary = questDiaryFor(folder);
     if (questDiary.isEmpty())
         return {nullptr, {}, {}, false, false};
-    const CallFile file = m_resolver.resolve(questDiary, call.path);
+    const CallFile file = resolve(questDiary, call.path);
     if (file.outcome == CallFile::Outcome::Unreadable)
         return {nullptr, file.path, {}, false, true};
     if (file.outcome != CallFile::Outcome::Found)

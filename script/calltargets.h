@@ -61,6 +61,7 @@ private:
 
     Verdict unreadable(const QString &path, const QString &reason, int line);
     QString questDiaryFor(const QString &folder);
+    CallFile resolve(const QString &questDiary, const QString &callPath);
     const Target &targetOf(const QString &path, CheckProgress *progress);
 
     CallResolver m_resolver;
@@ -69,6 +70,8 @@ private:
     std::vector<std::unique_ptr<ScriptFacts>> m_read;
     QString m_lastFolder; // the folder last asked about, and its QuestDiary
     QString m_lastQuestDiary;
+    QString m_resolvedIn;                   // the QuestDiary of m_resolvedPaths
+    QHash<QString, CallFile> m_resolvedPaths; // #call path as written -> the file
 };
 
 } // namespace script

@@ -85,15 +85,38 @@ Fault faultOf(CheckKind kind, int line, const QStringList &words);
 // The fault of a jump or link whose label is not where the server looks: the first reference unit's.
 Fault referenceFault(const ReferenceSight &sight, int line);
 
-// Runs the units that look at `T` (LookAtLine, ...) with `run(kind, unit)`, in the table's order;
-// stops at the first for which `run` returns true.
+// The units that look at `T` (LookAtLine, ...), picked from the table once, when compiling: the
+// line units run on every line of every file.
+template <typename T>
+struct UnitLooking {
+    CheckKind kind;
+    T unit;
+};
+
+template <typename T>
+inline constexpr auto kUnitsLookingAt = [] {
+    constexpr size_t count = [] {
+        size_t n = 0;
+        for (const CheckUnit &unit : kCheckUnits)
+            n += std::holds_alternative<T>(unit.looksAt) ? 1 : 0;
+        return n;
+    }();
+    std::array<UnitLooking<T>, count> units{};
+    size_t i = 0;
+    for (const CheckUnit &unit : kCheckUnits)
+        if (const T *looking = std::get_if<T>(&unit.looksAt))
+            units[i++] = {unit.kind, *looking};
+    return units;
+}();
+
+// Runs the units that look at `T` with `run(kind, unit)`, in the table's order; stops at the first
+// for which `run` returns true.
 template <typename T, typename Run>
 void forEachUnit(Run &&run)
 {
-    for (const CheckUnit &unit : kCheckUnits)
-        if (const T *looking = std::get_if<T>(&unit.looksAt))
-            if (run(unit.kind, *looking))
-                return;
+    for (const UnitLooking<T> &unit : kUnitsLookingAt<T>)
+        if (run(unit.kind, unit.unit))
+            return;
 }
 
 } // namespace script

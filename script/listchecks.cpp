@@ -89,7 +89,7 @@ void npcScriptMissing(const ServerLists &lists, QList<ListFinding> &found)
 {
     for (qsizetype i = 0; i < lists.npcLists.size(); ++i) {
         const ListText &list = lists.npcLists[i];
-        for (const NpcListLine &line : readNpcList(NpcListKind(lists.npcListKinds[i]), list.text)) {
+        for (const NpcListLine &line : lists.npcListLines[i]) {
             if (lists.exists(line.scriptPath))
                 continue;
             QString hint;

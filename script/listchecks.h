@@ -4,6 +4,7 @@
 // MapInfo.txt, which defines the maps and links them, and MonGen.txt, which puts monsters on them.
 
 #include "script/checkkind.h"
+#include "script/npclists.h"
 
 #include <QList>
 #include <QString>
@@ -21,9 +22,10 @@ struct ListText {
 };
 
 struct ServerLists {
-    // Each NPC list the server folder has, in the order of kNpcLists.
+    // Each NPC list the server folder has, in the order of kNpcLists, and the lines of each that name a
+    // script (readNpcList), read once.
     QList<ListText> npcLists;
-    QList<int> npcListKinds; // the NpcListKind of each
+    QList<QList<NpcListLine>> npcListLines;
     // MapInfo.txt and the files its "loadmapinfo" lines take in; empty when the folder has none, or
     // when one of them could not be read (then no map is known for certain).
     QList<ListText> mapInfo;

@@ -371,8 +371,11 @@ void FolderChecker::checkServerFolders()
         if (dash > 0)
             npcOnMaps[joined(folderOf(key), name.first(dash))].append(path);
     };
-    for (const size_t i : m_byPath)
+    QHash<QString, size_t> readByPath; // the files read, by their paths in small letters
+    for (const size_t i : m_byPath) {
         notePresent(files[i].path);
+        readByPath.insert(asciiLowered(files[i].path), i);
+    }
     for (const UnreadableFile &unread : m_folder.unreadable)
         if (unread.path.startsWith(checkedPrefix))
             notePresent(unread.path.sliced(checkedPrefix.size()));
@@ -447,7 +450,7 @@ void FolderChecker::checkServerFolders()
                 continue;
             if (const std::optional<ListText> text = readList(files[size_t(at)].absolutePath)) {
                 lists.npcLists.append(*text);
-                lists.npcListKinds.append(int(list.kind));
+                lists.npcListLines.append(readNpcList(list.kind, text->text));
             }
         }
         lists.mapInfo = readWithTakenIn(server, server.mapInfo, u"loadmapinfo", QStringLiteral("MapInfo"));
@@ -493,12 +496,19 @@ void FolderChecker::checkServerFolders()
             continue;
         QStringList loading;
         const auto load = [&](QStringView path) {
+            // Most scripts the lists name are files of the folder checked, found by their paths.
+            QString inServer = asciiLowered(joined(server.path, path.toString()));
+            inServer.replace(u'\\', u'/');
+            if (const auto read = readByPath.constFind(inServer); read != readByPath.cend()) {
+                loading.append(files[*read].absolutePath);
+                return;
+            }
             const CallFile file = resolver.resolveInServer(server.absolute, path);
             if (file.outcome == CallFile::Outcome::Found)
                 loading.append(file.path);
         };
         for (qsizetype l = 0; l < lists.npcLists.size(); ++l)
-            for (const NpcListLine &line : readNpcList(NpcListKind(lists.npcListKinds[l]), lists.npcLists[l].text))
+            for (const NpcListLine &line : lists.npcListLines[l])
                 load(line.scriptPath);
         for (const ListText &mapInfo : std::as_const(lists.mapInfo))
             for (const QString &quest : mapQuestScripts(mapInfo.text))
