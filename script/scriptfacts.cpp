@@ -102,10 +102,12 @@ private:
 
     void checkLine(const LineSight &sight, int number)
     {
+        // One list of words for all: a unit fills it only when it finds something.
         forEachUnit<LookAtLine>([&](CheckKind kind, const LookAtLine &unit) {
-            QStringList words;
-            if (unit.find(sight, words))
-                m_facts.ownFaults.append(faultOf(kind, number, words));
+            if (unit.find(sight, m_words)) {
+                m_facts.ownFaults.append(faultOf(kind, number, m_words));
+                m_words.clear();
+            }
             return false;
         });
     }
@@ -246,6 +248,7 @@ private:
     std::vector<SectionMark> m_sections;
     std::vector<BraceMark> m_braces;
     std::vector<Use> m_references;
+    QStringList m_words; // for the line checks
     int m_scope = 0;
     int m_scopes = 0;
 };
