@@ -202,8 +202,9 @@ public:
                 continue;
             joinedHere[i] = true;
             const auto there = [&script](QStringView label) { return script.holds(label); };
-            for (int k = 0; k < file.facts->referenceCount(); ++k) {
-                const ScriptFacts::Reference use = file.facts->reference(k);
+            // What the script resolves itself, the joined script resolves too: only the rest is looked up.
+            for (const LabelUse &unresolved : file.facts->unresolved) {
+                const ScriptFacts::Reference use{unresolved.name, unresolved.arguments, unresolved.line, unresolved.jump};
                 if (!referenceResolves(use.name, there))
                     addPending(i, use, true, use.jump && !use.name.startsWith(u'@') && there(u'@' + use.name.toString()));
             }
@@ -235,8 +236,13 @@ public:
             const ScriptFacts &facts = *files[i].facts;
             if (joinedHere[i] || !facts.isScript)
                 continue;
-            const auto here = [&facts](QStringView label) { return facts.holds(label); };
             const std::vector<quint8> &states = inBlocks[i];
+            if (states.empty()) { // no NPC script takes a block of it in
+                for (const LabelUse &unresolved : facts.unresolved)
+                    addPending(i, {unresolved.name, unresolved.arguments, unresolved.line, unresolved.jump}, false, false);
+                continue;
+            }
+            const auto here = [&facts](QStringView label) { return facts.holds(label); };
             for (int k = 0; k < facts.referenceCount(); ++k) {
                 const ScriptFacts::Reference use = facts.reference(k);
                 const quint8 state = size_t(k) < states.size() ? states[size_t(k)] : 0;
