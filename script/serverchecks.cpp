@@ -67,12 +67,16 @@ bool isNpcScriptFolder(QStringView name)
 // holds NPC scripts.
 bool isNpcScript(const QString &path)
 {
-    const QStringList parts = path.split(u'/');
-    for (qsizetype i = parts.size() - 2; i >= 0; --i) {
-        if (equalsAsciiNoCase(parts[i], kQuestDiary))
+    // Its folders from the nearest up.
+    qsizetype end = path.lastIndexOf(u'/');
+    while (end > 0) {
+        const qsizetype start = path.lastIndexOf(u'/', end - 1) + 1;
+        const QStringView folder = QStringView(path).sliced(start, end - start);
+        if (equalsAsciiNoCase(folder, kQuestDiary))
             return false;
-        if (isNpcScriptFolder(parts[i]))
+        if (isNpcScriptFolder(folder))
             return true;
+        end = start - 1;
     }
     return false;
 }
