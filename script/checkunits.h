@@ -13,6 +13,7 @@
 #include "script/scriptchecks.h"
 
 #include <array>
+#include <initializer_list>
 #include <variant>
 
 namespace script {
@@ -23,7 +24,16 @@ struct LookAtFile { // the bytes of a file: where a zero byte stopped the readin
 };
 struct LookAtLine {
     bool (*find)(const LineSight &sight, QStringList &words);
+    quint16 lineKinds; // the kinds of line it looks at (onLines): it is not run on the others
 };
+
+constexpr quint16 onLines(std::initializer_list<LineKind> kinds)
+{
+    quint16 mask = 0;
+    for (const LineKind kind : kinds)
+        mask |= quint16(1u << unsigned(kind));
+    return mask;
+}
 struct LookAtScript {
     void (*find)(const ScriptSight &sight, QList<Finding> &found);
 };
@@ -53,10 +63,12 @@ inline constexpr std::array kCheckUnits = std::to_array<CheckUnit>({
     {CheckKind::ZeroByte, LookAtFile{zeroByteFound}, messages::kZeroByte},
     {CheckKind::LabelTwice, LookAtScript{labelTwice}, messages::kDuplicateLabel},
     {CheckKind::ElseWithoutIf, LookAtScript{elseWithoutIf}, messages::kElseWithoutIf},
-    {CheckKind::LinkReadAsLabel, LookAtLine{linkReadAsLabel}, messages::kLinkReadAsLabel},
-    {CheckKind::CommandInDialogue, LookAtLine{commandInDialogue}, messages::kCommandInDialogue},
-    {CheckKind::LinkNotClosed, LookAtLine{linkNotClosed}, messages::kLinkNotClosed},
-    {CheckKind::TextAfterHeader, LookAtLine{textAfterHeader}, messages::kTextAfterHeader},
+    {CheckKind::LinkReadAsLabel, LookAtLine{linkReadAsLabel, onLines({LineKind::Label})}, messages::kLinkReadAsLabel},
+    {CheckKind::CommandInDialogue, LookAtLine{commandInDialogue, onLines({LineKind::Text})},
+     messages::kCommandInDialogue},
+    // The reader finds a link left open in dialogue only.
+    {CheckKind::LinkNotClosed, LookAtLine{linkNotClosed, onLines({LineKind::Text})}, messages::kLinkNotClosed},
+    {CheckKind::TextAfterHeader, LookAtLine{textAfterHeader, onLines({LineKind::Header})}, messages::kTextAfterHeader},
     {CheckKind::BraceNotClosed, LookAtCalledFile{braceNotClosed}, messages::kBraceNotClosed},
     {CheckKind::JumpWithoutAt, LookAtReference{jumpWithoutAt}, messages::kJumpWithoutAt},
     {CheckKind::JumpToOtherScript, LookAtReference{jumpToOtherScript}, messages::kJumpToOtherScript},

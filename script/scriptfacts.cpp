@@ -103,9 +103,10 @@ private:
     void checkLine(const LineSight &sight, int number)
     {
         // One list of words for all: a unit fills it only when it finds something.
-        forEachUnit<LookAtLine>([&](CheckKind kind, const LookAtLine &unit) {
-            if (unit.find(sight, m_words)) {
-                m_facts.ownFaults.append(faultOf(kind, number, m_words));
+        const quint16 kind = quint16(1u << unsigned(sight.reading.kind));
+        forEachUnit<LookAtLine>([&](CheckKind checkKind, const LookAtLine &unit) {
+            if ((unit.lineKinds & kind) && unit.find(sight, m_words)) {
+                m_facts.ownFaults.append(faultOf(checkKind, number, m_words));
                 m_words.clear();
             }
             return false;
