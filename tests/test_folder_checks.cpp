@@ -1,12 +1,17 @@
 // Every check of a server folder on one fixture folder (tests/fixtures/folderchecks): one fault
 // planted for each check, beside lines and files that are right and must stay unreported (labels
 // with arguments and markup, a #call block holding the label jumped to, a list line in another
-// folder's spelling, scripts in GBK, UTF-8 and UTF-8 with a BOM). A new check adds a row here.
+// folder's spelling, scripts in GBK, UTF-8 and UTF-8 with a BOM), and names in GBK bytes. A new
+// check adds a row here.
+#include "platform/gbkcodec.h"
 #include "script/checker.h"
 #include "script/checkunits.h"
 
+#include "hostprocess.h"
+#include "rawpaths.h"
 #include "testfiles.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +82,7 @@ private slots:
     void nothingElseIsReported();
     void everyCheckHasARow();
     void dialogueFaultsInTheEditorsCheck();
+    void listsFindScriptsNamedInGbkBytes();
 
 private:
     QTemporaryDir m_dir;
@@ -159,6 +165,31 @@ void TestFolderChecks::dialogueFaultsInTheEditorsCheck()
     QCOMPARE(called.faults.size(), 1);
     QCOMPARE(called.faults[0].kind, CheckKind::BraceNotClosed);
     QCOMPARE(called.faults[0].line, 2);
+}
+
+void TestFolderChecks::listsFindScriptsNamedInGbkBytes()
+{
+    if (runningUnderWine())
+        QSKIP("Windows keeps names as UTF-16: no name is in GBK bytes");
+    // A server folder unpacked from a Windows archive: the script Merchant.txt names is there, under a
+    // folder and a name in GBK bytes, and is loaded; the one it does not find is said missing.
+    QTemporaryDir dir;
+    const QByteArray envir = QFile::encodeName(dir.filePath(QStringLiteral("Envir")));
+    const QByteArray region = envir + "/Market_Def/" + gbk::encode(u"比奇");
+    QVERIFY(makeFolderAtBytes(envir) && makeFolderAtBytes(envir + "/Market_Def") && makeFolderAtBytes(region));
+    QVERIFY(writeFileAtBytes(region + '/' + gbk::encode(u"屠夫-0.txt"), "[@main]\r\n<x/@nowhere>\r\n"));
+    QVERIFY(writeFileAtBytes(envir + "/Merchant.txt",
+                             gbk::encode(u"比奇/屠夫\t0\t9\t7\t屠夫\t0\t11\t0\t0\t0\t0\t0\t1\r\n"
+                                         u"比奇/没有\t0\t9\t7\t没有\t0\t11\t0\t0\t0\t0\t0\t1\r\n")));
+    const FolderCheck check = checkFolder(QFile::decodeName(envir));
+    QCOMPARE(check.files.size(), 2);
+    QCOMPARE(check.files[0].path, QStringLiteral("Market_Def/比奇/屠夫-0.txt"));
+    QCOMPARE(check.files[0].neverLoaded, NeverLoaded::No);
+    QCOMPARE(check.files[1].path, QStringLiteral("Merchant.txt"));
+    QCOMPARE(check.files[1].faults.size(), 1);
+    QCOMPARE(check.files[1].faults[0].kind, CheckKind::NpcScriptMissing);
+    QVERIFY(check.files[1].faults[0].message.contains(u"Market_Def/比奇/没有-0.txt 不存在"));
+    removeDeepFolder(dir.path()); // QDir does not see names in GBK bytes
 }
 
 QTEST_GUILESS_MAIN(TestFolderChecks)
