@@ -3,6 +3,7 @@
 #include "editor/editorsettings.h"
 #include "editor/scriptbox.h"
 #include "editor/scriptexplanations.h"
+#include "editor/windowbutton.h"
 #include "editor/windowplace.h"
 #include "platform/tabletext.h"
 #include "script/commandreference.h"
@@ -42,14 +43,6 @@ constexpr std::array<Group, 3> kGroups{{
     {u"段落与指令", [](script::CommandKind kind) { return kind == script::CommandKind::Header; }},
 }};
 
-QPushButton *button(const QString &text, QWidget *parent)
-{
-    auto *made = new QPushButton(text, parent);
-    made->setObjectName(text);
-    made->setAutoDefault(false);
-    return made;
-}
-
 } // namespace
 
 CommandReferenceWindow::CommandReferenceWindow(QWidget *mainWindow, ScriptBox &box) : QDialog(mainWindow), m_box(box)
@@ -74,8 +67,8 @@ CommandReferenceWindow::CommandReferenceWindow(QWidget *mainWindow, ScriptBox &b
     m_entry->setOpenLinks(false);
     m_forms = new QComboBox(this);
     m_forms->setObjectName(QStringLiteral("命令格式"));
-    m_insert = button(QStringLiteral("插入到光标处"), this);
-    QPushButton *close = button(QStringLiteral("关闭"), this);
+    m_insert = windowButton(QStringLiteral("插入到光标处"), this);
+    QPushButton *close = windowButton(QStringLiteral("关闭"), this);
 
     auto *left = new QWidget(this);
     auto *leftColumn = new QVBoxLayout(left);

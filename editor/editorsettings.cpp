@@ -12,10 +12,17 @@ const QString kRecentScriptsKey = QStringLiteral("recent/scripts");
 const QString kRecentFoldersKey = QStringLiteral("recent/server-folders");
 const QString kServerFolderPlace = QStringLiteral("server-folder/place");
 
+// The user's registry key on Windows, a file under ~/.config elsewhere. The format is QSettings' default
+// one, which is the system's own unless a program changes it (the tests keep theirs in a folder apart).
+QSettings store()
+{
+    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, kOrganisation, kApplication);
+}
+
 // `item` first in the list under `key`, once, and no more than `most` items.
 void putFirst(const QString &key, const QString &item, int most)
 {
-    QSettings settings(kOrganisation, kApplication);
+    QSettings settings = store();
     QStringList items = settings.value(key).toStringList();
     items.removeAll(item);
     items.prepend(item);
@@ -28,12 +35,12 @@ namespace editorsettings {
 
 bool colouring()
 {
-    return QSettings(kOrganisation, kApplication).value(kColouring, true).toBool();
+    return store().value(kColouring, true).toBool();
 }
 
 void setColouring(bool on)
 {
-    QSettings(kOrganisation, kApplication).setValue(kColouring, on);
+    store().setValue(kColouring, on);
 }
 
 } // namespace editorsettings
@@ -42,12 +49,12 @@ namespace editorsettings {
 
 QByteArray referenceWindowPlace()
 {
-    return QSettings(kOrganisation, kApplication).value(kReferencePlace).toByteArray();
+    return store().value(kReferencePlace).toByteArray();
 }
 
 void setReferenceWindowPlace(const QByteArray &place)
 {
-    QSettings(kOrganisation, kApplication).setValue(kReferencePlace, place);
+    store().setValue(kReferencePlace, place);
 }
 
 } // namespace editorsettings
@@ -56,7 +63,7 @@ namespace editorsettings {
 
 QStringList recentScripts()
 {
-    return QSettings(kOrganisation, kApplication).value(kRecentScriptsKey).toStringList().mid(0, kRecentScripts);
+    return store().value(kRecentScriptsKey).toStringList().mid(0, kRecentScripts);
 }
 
 void rememberScript(const QString &path)
@@ -66,7 +73,7 @@ void rememberScript(const QString &path)
 
 QStringList recentFolders()
 {
-    return QSettings(kOrganisation, kApplication).value(kRecentFoldersKey).toStringList().mid(0, kRecentFolders);
+    return store().value(kRecentFoldersKey).toStringList().mid(0, kRecentFolders);
 }
 
 void rememberFolder(const QString &folder)
@@ -76,12 +83,12 @@ void rememberFolder(const QString &folder)
 
 QByteArray serverFolderWindowPlace()
 {
-    return QSettings(kOrganisation, kApplication).value(kServerFolderPlace).toByteArray();
+    return store().value(kServerFolderPlace).toByteArray();
 }
 
 void setServerFolderWindowPlace(const QByteArray &place)
 {
-    QSettings(kOrganisation, kApplication).setValue(kServerFolderPlace, place);
+    store().setValue(kServerFolderPlace, place);
 }
 
 } // namespace editorsettings

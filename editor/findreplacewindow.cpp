@@ -1,6 +1,7 @@
 #include "editor/findreplacewindow.h"
 
 #include "editor/scriptbox.h"
+#include "editor/windowbutton.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -9,18 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-
-namespace {
-
-QPushButton *button(const QString &text, QWidget *parent)
-{
-    auto *made = new QPushButton(text, parent);
-    made->setObjectName(text);
-    made->setAutoDefault(false);
-    return made;
-}
-
-} // namespace
 
 FindReplaceWindow::FindReplaceWindow(QWidget *mainWindow, ScriptBox &box)
     : QDialog(mainWindow), m_search(box)
@@ -46,11 +35,11 @@ FindReplaceWindow::FindReplaceWindow(QWidget *mainWindow, ScriptBox &box)
     grid->addWidget(m_result, 3, 0, 1, 2);
 
     auto *buttons = new QVBoxLayout;
-    QPushButton *next = button(QStringLiteral("查找下一个"), this);
-    QPushButton *previous = button(QStringLiteral("查找上一个"), this);
-    m_replaceButton = button(QStringLiteral("替换"), this);
-    m_replaceAllButton = button(QStringLiteral("全部替换"), this);
-    QPushButton *close = button(QStringLiteral("关闭"), this);
+    QPushButton *next = windowButton(QStringLiteral("查找下一个"), this);
+    QPushButton *previous = windowButton(QStringLiteral("查找上一个"), this);
+    m_replaceButton = windowButton(QStringLiteral("替换"), this);
+    m_replaceAllButton = windowButton(QStringLiteral("全部替换"), this);
+    QPushButton *close = windowButton(QStringLiteral("关闭"), this);
     for (QPushButton *each : {next, previous, m_replaceButton, m_replaceAllButton, close})
         buttons->addWidget(each);
     buttons->addStretch();

@@ -1,6 +1,7 @@
 #include "editor/foldersearchpanel.h"
 
 #include "editor/threadwork.h"
+#include "editor/windowbutton.h"
 #include "script/serverfolderindex.h"
 
 #include <QDir>
@@ -70,14 +71,6 @@ public:
     }
 };
 
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *made = new QPushButton(text, parent);
-    made->setObjectName(name);
-    made->setAutoDefault(false);
-    return made;
-}
-
 } // namespace
 
 FolderSearchPanel::FolderSearchPanel(QWidget *parent) : QWidget(parent), m_work(new ThreadWork(this))
@@ -86,8 +79,8 @@ FolderSearchPanel::FolderSearchPanel(QWidget *parent) : QWidget(parent), m_work(
     m_text->setObjectName(QStringLiteral("查找内容"));
     m_text->setPlaceholderText(QStringLiteral("在目录的所有文件中查找（Ctrl+F），如 标签、物品名、一句话"));
     m_text->setClearButtonEnabled(true);
-    m_find = button(QStringLiteral("查找"), QStringLiteral("查找"), this);
-    m_cancel = button(QStringLiteral("取消查找"), QStringLiteral("取消"), this);
+    m_find = windowButton(QStringLiteral("查找"), QStringLiteral("查找"), this);
+    m_cancel = windowButton(QStringLiteral("取消查找"), QStringLiteral("取消"), this);
     m_cancel->setEnabled(false);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("查找进度"));

@@ -26,9 +26,16 @@ void ServerFolderIndexes::build(const QString &folder)
             if (m_building.value(absolute) != progress)
                 return; // given up, and asked for again since
             m_building.remove(absolute);
+            const QStringList savedMeanwhile = m_savedWhileBuilding.take(absolute);
             if ((*built)->snapshot()->complete)
                 m_indexes.insert(absolute, *built);
             emit indexReady(absolute);
+            // The reading may have taken such a file in before it was saved: read it again.
+            if (m_indexes.contains(absolute) && !savedMeanwhile.isEmpty()) {
+                m_saved += savedMeanwhile;
+                if (!m_refreshing->running())
+                    refreshNext();
+            }
         });
 }
 
@@ -39,7 +46,9 @@ std::shared_ptr<script::CheckProgress> ServerFolderIndexes::progress(const QStri
 
 void ServerFolderIndexes::giveUp(const QString &folder)
 {
-    const auto progress = m_building.take(absoluteFilePath(folder));
+    const QString absolute = absoluteFilePath(folder);
+    m_savedWhileBuilding.remove(absolute);
+    const auto progress = m_building.take(absolute);
     if (progress)
         progress->stop();
 }
@@ -58,6 +67,10 @@ void ServerFolderIndexes::keep(std::shared_ptr<script::ServerFolderIndex> index)
 
 void ServerFolderIndexes::scriptSaved(const QString &path)
 {
+    const QString absolute = absoluteFilePath(path);
+    for (auto building = m_building.cbegin(); building != m_building.cend(); ++building)
+        if (absolute.startsWith(building.key() + u'/'))
+            m_savedWhileBuilding[building.key()].append(path);
     m_saved.append(path);
     if (!m_refreshing->running())
         refreshNext();

@@ -50,4 +50,6 @@ private:
     ThreadWork *m_refreshing;
     // Saved files still to read again, one after another: a later save is read after an earlier one.
     QStringList m_saved;
+    // Files saved in a folder while it is being read, by folder: read again once it is read.
+    QHash<QString, QStringList> m_savedWhileBuilding;
 };

@@ -6,6 +6,7 @@
 #include "editor/foldersearchpanel.h"
 #include "editor/serverfolderindexes.h"
 #include "editor/serverfoldertree.h"
+#include "editor/windowbutton.h"
 #include "editor/windowplace.h"
 #include "platform/folderlisting.h"
 #include "script/serverfolder.h"
@@ -32,14 +33,6 @@ constexpr QSize kFirstSize{960, 640};
 constexpr int kPathRole = Qt::UserRole + 1;
 constexpr auto kReadingShownEvery = std::chrono::milliseconds(200);
 
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *made = new QPushButton(text, parent);
-    made->setObjectName(name);
-    made->setAutoDefault(false);
-    return made;
-}
-
 QString nameOf(const QString &path)
 {
     return path.sliced(path.lastIndexOf(u'/') + 1);
@@ -65,9 +58,9 @@ ServerFolderWindow::ServerFolderWindow(QWidget *mainWindow, ServerFolderIndexes 
     m_folders->setObjectName(QStringLiteral("目录"));
     m_folders->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_folders->setMinimumContentsLength(40);
-    QPushButton *choose = button(QStringLiteral("选择目录"), QStringLiteral("选择目录…"), this);
-    QPushButton *reread = button(QStringLiteral("重新读取"), QStringLiteral("重新读取"), this);
-    m_stopReading = button(QStringLiteral("停止读取"), QStringLiteral("取消"), this);
+    QPushButton *choose = windowButton(QStringLiteral("选择目录"), QStringLiteral("选择目录…"), this);
+    QPushButton *reread = windowButton(QStringLiteral("重新读取"), QStringLiteral("重新读取"), this);
+    m_stopReading = windowButton(QStringLiteral("停止读取"), QStringLiteral("取消"), this);
     m_stopReading->hide();
     m_recent = new QListWidget(this);
     m_recent->setObjectName(QStringLiteral("最近的脚本"));

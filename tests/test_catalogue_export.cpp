@@ -4,11 +4,11 @@
 #include "editor/keywordtable.h"
 
 #include "hostprocess.h"
+#include "toolrun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -157,23 +157,15 @@ void TestCatalogueExport::programWritesItWithoutADisplay()
 {
     QFETCH(QString, outputFile);
     QFETCH(int, exitCode);
-    QProcess editor;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    editor.setProcessEnvironment(environment);
-    if (!outputFile.isEmpty())
-        editor.setStandardOutputFile(outputFile);
-    editor.start(localPathOfHostFile(QStringLiteral(SUICHUAN_EDITOR_BINARY)), {QStringLiteral("--export-catalogue")});
-    QVERIFY(editor.waitForFinished(30000));
-    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(editor.exitCode(), exitCode);
-    const QByteArray errors = editor.readAllStandardError();
+    const ToolRun run = runWithoutDisplay(localPathOfHostFile(QStringLiteral(SUICHUAN_EDITOR_BINARY)),
+                                          {QStringLiteral("--export-catalogue")}, outputFile);
+    QVERIFY(run.ended);
+    QCOMPARE(run.exitCode, exitCode);
     if (exitCode == 0) {
-        QCOMPARE(editor.readAllStandardOutput(), catalogueJson());
-        QCOMPARE(errors, QByteArray());
+        QCOMPARE(run.output, catalogueJson());
+        QCOMPARE(run.errors, QByteArray());
     } else {
-        QVERIFY2(errors.contains("could not be written"), errors.constData());
+        QVERIFY2(run.errors.contains("could not be written"), run.errors.constData());
     }
 }
 

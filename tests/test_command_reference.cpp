@@ -9,11 +9,11 @@
 #include "script/textlines.h"
 
 #include "hostprocess.h"
+#include "toolrun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 using namespace script;
@@ -262,23 +262,15 @@ void TestCommandReference::programExportsWithoutADisplay()
 {
     QFETCH(QString, outputFile);
     QFETCH(int, exitCode);
-    QProcess editor;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    editor.setProcessEnvironment(environment);
-    if (!outputFile.isEmpty())
-        editor.setStandardOutputFile(outputFile);
-    editor.start(localPathOfHostFile(QStringLiteral(SUICHUAN_EDITOR_BINARY)), {QStringLiteral("--export-commands")});
-    QVERIFY(editor.waitForFinished(30000));
-    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(editor.exitCode(), exitCode);
-    const QByteArray errors = editor.readAllStandardError();
+    const ToolRun run = runWithoutDisplay(localPathOfHostFile(QStringLiteral(SUICHUAN_EDITOR_BINARY)),
+                                          {QStringLiteral("--export-commands")}, outputFile);
+    QVERIFY(run.ended);
+    QCOMPARE(run.exitCode, exitCode);
     if (exitCode == 0) {
-        QCOMPARE(editor.readAllStandardOutput(), commandReferenceJson());
-        QCOMPARE(errors, QByteArray());
+        QCOMPARE(run.output, commandReferenceJson());
+        QCOMPARE(run.errors, QByteArray());
     } else {
-        QVERIFY2(errors.contains("command reference could not be written"), errors.constData());
+        QVERIFY2(run.errors.contains("command reference could not be written"), run.errors.constData());
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QDir>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,11 +108,20 @@ class TestServerFolderWindow : public QObject
     QString envir;
 
     QString path(const QString &relative) const { return envir + u'/' + relative; }
+    // Ctrl+Shift+O, once the main window has become the active one (a shortcut of an inactive window
+    // does nothing; under Wine a new window takes a moment to become active).
+    bool pressOpenKeys()
+    {
+        window->activateWindow();
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }))
+            return false;
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        return folderWindow() != nullptr;
+    }
     // Opens the window with Ctrl+Shift+O and waits for its tree.
     QTreeView *openWindow()
     {
-        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
-        if (!folderWindow())
+        if (!pressOpenKeys())
             return nullptr;
         auto *tree = control<QTreeView>(QStringLiteral("文件树"));
         if (!QTest::qWaitFor([&] { return tree->model()->rowCount() > 0; }))
@@ -123,7 +133,7 @@ class TestServerFolderWindow : public QObject
         QStringList shown;
         auto *list = control<QTreeWidget>(QStringLiteral("查找结果"));
         for (int i = 0; i < list->topLevelItemCount(); ++i)
-            shown << list->topLevelItem(i)->text(0) + u':' + list->topLevelItem(i)->text(1);
+            shown << QDir::fromNativeSeparators(list->topLevelItem(i)->text(0)) + u':' + list->topLevelItem(i)->text(1);
         return shown;
     }
     int caretLine() const { return box->textCursor().blockNumber() + 1; }
@@ -139,6 +149,7 @@ private slots:
     void findCanBeCancelledWhileTheWindowWorks();
     void recentScriptsAndFoldersAreRemembered();
     void saveIsTakenIntoTheIndexAndF12FindsOtherFiles();
+    void aSaveWhileTheFolderIsReadIsTakenIn();
     void namesInGbkBytesAreListedAndOpen();
     void whatCannotBeReadIsShown();
     void readingCanBeGivenUp();
@@ -146,7 +157,8 @@ private slots:
 
 void TestServerFolderWindow::init()
 {
-    QSettings(QStringLiteral("suichuan"), QStringLiteral("suichuan-editor")).clear();
+    QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("suichuan"), QStringLiteral("suichuan-editor"))
+        .clear();
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     envir = dir->filePath(QStringLiteral("server/Envir"));
@@ -343,7 +355,8 @@ void TestServerFolderWindow::saveIsTakenIntoTheIndexAndF12FindsOtherFiles()
     // window's: it is not read again.
     folderWindow()->close();
     window->activateWindow();
-    QTRY_VERIFY(window->isActiveWindow());
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    box->setFocus();
     const QTextBlock gotoLine = box->document()->findBlockByNumber(11);
     QCOMPARE(gotoLine.text(), QStringLiteral("goto @公共结束"));
     QTextCursor onLabel(gotoLine);
@@ -376,6 +389,28 @@ void TestServerFolderWindow::saveIsTakenIntoTheIndexAndF12FindsOtherFiles()
     QVERIFY(answers.seen().value(0).contains(u"标签 @新的结尾 定义在 2 个文件中"));
     QCOMPARE(files->currentPath(), path(QStringLiteral("QuestDiary/公共/任务.txt")));
     QCOMPARE(box->textCursor().selectedText(), QStringLiteral("@新的结尾"));
+}
+
+void TestServerFolderWindow::aSaveWhileTheFolderIsReadIsTakenIn()
+{
+    // Files after the scripts in the reading order keep the reading busy while the script, read
+    // already, is saved with a new label.
+    QVERIFY(QDir().mkpath(path("MonItems")));
+    for (int i = 0; i < 5000; ++i)
+        QVERIFY(writeFile(path(QStringLiteral("MonItems/怪物%1.txt").arg(i)), "1/2 鸡肉\r\n"));
+    QVERIFY(pressOpenKeys());
+    ServerFolderIndexes *indexes = window->editActions()->serverFolderActions()->indexes();
+    QVERIFY(QTest::qWaitFor([&] {
+        const auto progress = indexes->progress(envir);
+        return !progress || progress->state().filesDone > 20;
+    }));
+    box->moveCursor(QTextCursor::End);
+    box->insertPlainText(QStringLiteral("\n[@读取时加的]\n"));
+    QVERIFY(files->saveScriptFile(path(kButcher)));
+    if (!indexes->progress(envir))
+        QSKIP("the folder was read before the save: nothing to show");
+    QTRY_VERIFY(indexes->index(envir));
+    QTRY_COMPARE(indexes->index(envir)->filesDefining(u"@读取时加的"), QStringList{kButcher});
 }
 
 void TestServerFolderWindow::namesInGbkBytesAreListedAndOpen()
@@ -433,8 +468,7 @@ void TestServerFolderWindow::readingCanBeGivenUp()
     QVERIFY(QDir().mkpath(path("MonItems")));
     for (int i = 0; i < 2000; ++i)
         QVERIFY(writeFile(path(QStringLiteral("MonItems/怪物%1.txt").arg(i)), "1/2 鸡肉\r\n"));
-    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(folderWindow());
+    QVERIFY(pressOpenKeys());
     auto *stop = control<QPushButton>(QStringLiteral("停止读取"));
     auto *state = control<QLabel>(QStringLiteral("目录情况"));
     QVERIFY(stop->isVisible());
