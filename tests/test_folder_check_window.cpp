@@ -64,6 +64,16 @@ class TestFolderCheckWindow : public QObject
     QString envir;
 
     QString path(const QString &relative) const { return envir + u'/' + relative; }
+    // Ctrl+F7, once the main window has become the active one (a shortcut of an inactive window does
+    // nothing; under Wine a new window takes a moment to become active).
+    bool pressCheckKeys()
+    {
+        window->activateWindow();
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }))
+            return false;
+        QTest::keyClick(window, Qt::Key_F7, Qt::ControlModifier);
+        return true;
+    }
 
 private slots:
     void init();
@@ -103,7 +113,7 @@ void TestFolderCheckWindow::faultsByFileAndTheChosenOneOpens()
     // The fault chosen lies in another file: the unsaved change is asked about first, and left.
     ModalAnswerer answers(QList<ModalAnswerer::Action>{readAndChoose(shown, QStringLiteral("0199")),
                                                        ModalAnswerer::action(QStringLiteral("No"))});
-    QTest::keyClick(window, Qt::Key_F7, Qt::ControlModifier);
+    QVERIFY(pressCheckKeys());
     QVERIFY(answers.finished());
     QCOMPARE(answers.unexpected(), 0);
     QVERIFY2(answers.seen().value(1).contains(u"还没有保存"), qPrintable(answers.seen().join(u'\n')));
@@ -131,7 +141,7 @@ void TestFolderCheckWindow::withoutAScriptTheFolderIsAskedFor()
     Shown shown;
     ModalAnswerer answers(QList<ModalAnswerer::Action>{
         ModalAnswerer::action(QStringLiteral("file:") + path(QStringLiteral("Market_Def"))), readAndChoose(shown, {})});
-    QTest::keyClick(window, Qt::Key_F7, Qt::ControlModifier);
+    QVERIFY(pressCheckKeys());
     QVERIFY(answers.finished());
     QCOMPARE(answers.unexpected(), 0);
     QVERIFY2(shown.heading.startsWith(QDir::toNativeSeparators(envir) + u'\n'), qPrintable(shown.heading));
