@@ -81,10 +81,11 @@ bool isNpcScript(const QString &path)
     return false;
 }
 
-// "仓库 - 副本.txt", "仓库 - Copy (2).txt", "Copy of 仓库.txt", "old_仓库.txt", "仓库_old.txt".
+// "仓库 - 副本.txt", "仓库 - Copy (2).txt", "Copy of 仓库.txt", "old_仓库.txt", "仓库_old.txt"; not
+// "map_copyitem.txt".
 bool looksLikeOldCopy(const QString &fileName)
 {
-    static const QRegularExpression copy(QStringLiteral(R"(副本|(^|[\s\-_(（])copy|^old[\s_\-]|[\s_\-]old\.txt$)"),
+    static const QRegularExpression copy(QStringLiteral(R"(副本|(^|[\s\-_(（])copy(?![a-z])|^old[\s_\-]|[\s_\-]old\.txt$)"),
                                          QRegularExpression::CaseInsensitiveOption);
     return copy.match(fileName).hasMatch();
 }

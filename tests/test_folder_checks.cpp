@@ -11,6 +11,7 @@
 #include "rawpaths.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +84,8 @@ private slots:
     void everyCheckHasARow();
     void dialogueFaultsInTheEditorsCheck();
     void listsFindScriptsNamedInGbkBytes();
+    void oldCopiesByTheirNames_data();
+    void oldCopiesByTheirNames();
 
 private:
     QTemporaryDir m_dir;
@@ -190,6 +193,34 @@ void TestFolderChecks::listsFindScriptsNamedInGbkBytes()
     QCOMPARE(check.files[1].faults[0].kind, CheckKind::NpcScriptMissing);
     QVERIFY(check.files[1].faults[0].message.contains(u"Market_Def/比奇/没有-0.txt 不存在"));
     removeDeepFolder(dir.path()); // QDir does not see names in GBK bytes
+}
+
+void TestFolderChecks::oldCopiesByTheirNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("oldCopy");
+    QTest::newRow("副本") << "仓库 - 副本.txt" << true;
+    QTest::newRow("Copy (2)") << "仓库 - Copy (2).txt" << true;
+    QTest::newRow("Copy of") << "Copy of 仓库.txt" << true;
+    QTest::newRow("old_") << "old_仓库.txt" << true;
+    QTest::newRow("_old") << "仓库_old.txt" << true;
+    QTest::newRow("a word that starts with copy") << "map_copyitem.txt" << false;
+    QTest::newRow("a word that starts with old") << "oldman.txt" << false;
+}
+
+void TestFolderChecks::oldCopiesByTheirNames()
+{
+    // No list says what the server loads: a script that nothing #calls is marked when its name says
+    // it is an old copy, and left as it is otherwise.
+    QFETCH(QString, name);
+    QFETCH(bool, oldCopy);
+    QTemporaryDir dir;
+    const QString scripts = dir.filePath(QStringLiteral("Envir/Market_Def"));
+    QVERIFY(QDir().mkpath(scripts));
+    QVERIFY(writeFile(scripts + u'/' + name, "[@main]\r\n<x/@nowhere>\r\n"));
+    const FolderCheck check = checkFolder(dir.filePath(QStringLiteral("Envir")));
+    QCOMPARE(check.files.size(), 1);
+    QCOMPARE(check.files[0].neverLoaded, oldCopy ? NeverLoaded::OldCopy : NeverLoaded::No);
 }
 
 QTEST_GUILESS_MAIN(TestFolderChecks)
