@@ -4,10 +4,11 @@
 // scan of the same lines; single lines of 10 KB, 1 MB and 5 MB read and checked, per MB against
 // decoding them.
 //
-// Usage: bench_check [--quick] [--long-lines] [FOLDER...]
+// Usage: bench_check [--quick] [--long-lines | --growth] [FOLDER...]
 //   FOLDER: a server folder to measure as well; /work/shared/corpus is taken when it exists.
 //   --quick: fewer files and repetitions.
 //   --long-lines: only the single long lines.
+//   --growth: only folders of 5,000 and 50,000 files and scripts of 20 and 200 MB (some minutes).
 
 #include "benchtiming.h"
 #include "generatedfolder.h"
@@ -159,6 +160,50 @@ void benchmarkLongLines(int repetitions)
     }
 }
 
+// Growth: folders of 5,000 and 50,000 files and scripts of 20 and 200 MB, each checked from disk
+// against reading and decoding the same files; per 1000 files and per MB the times stay flat when the
+// check grows linearly.
+void benchmarkGrowth(int repetitions)
+{
+    std::printf("growth: checked from disk against reading and decoding the same files; medians of %d runs\n",
+                repetitions);
+    for (const int files : {5000, 50000}) {
+        QTemporaryDir folder;
+        const QString envir = folder.path() + QStringLiteral("/Envir");
+        makeServerFolder(envir, files);
+        readAndDecode(envir);
+        std::vector<double> referenceTimes, checkTimes;
+        int faults = 0;
+        for (int i = 0; i < repetitions; ++i) {
+            referenceTimes.push_back(timedMs([&] { readAndDecode(envir); }));
+            checkTimes.push_back(timedMs([&] { faults = script::checkFolder(envir).faultCount(); }));
+        }
+        const double thousands = files / 1000.0;
+        std::printf("  folder of %6d files  read+decode %7.1f ms/1000 files   check %7.1f ms/1000 files = %.2fx   %d faults\n",
+                    files, median(referenceTimes) / thousands, median(checkTimes) / thousands,
+                    median(checkTimes) / median(referenceTimes), faults);
+    }
+    for (const qsizetype megabytes : {qsizetype(20), qsizetype(200)}) {
+        QTemporaryDir folder;
+        QByteArray bytes;
+        bytes.reserve(megabytes * 1024 * 1024 + 4096);
+        for (int n = 0; bytes.size() < megabytes * 1024 * 1024; ++n)
+            bytes += gbk::encode(QString::fromUtf16(kBlock).arg(n).arg(n % 300));
+        const QString path = folder.path() + QStringLiteral("/大脚本.txt");
+        writeFileAtomically(path, bytes);
+        bytes = {};
+        readAndDecode(folder.path());
+        std::vector<double> referenceTimes, checkTimes;
+        for (int i = 0; i < repetitions; ++i) {
+            referenceTimes.push_back(timedMs([&] { readAndDecode(folder.path()); }));
+            checkTimes.push_back(timedMs([&] { script::checkFile(path); }));
+        }
+        std::printf("  script of %4lld MB       read+decode %7.1f ms/MB          check %7.1f ms/MB = %.2fx\n",
+                    static_cast<long long>(megabytes), median(referenceTimes) / double(megabytes),
+                    median(checkTimes) / double(megabytes), median(checkTimes) / median(referenceTimes));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -167,6 +212,7 @@ int main(int argc, char *argv[])
     QStringList arguments = app.arguments().mid(1);
     const bool quick = arguments.removeAll(QStringLiteral("--quick")) > 0;
     const bool longLinesOnly = arguments.removeAll(QStringLiteral("--long-lines")) > 0;
+    const bool growthOnly = arguments.removeAll(QStringLiteral("--growth")) > 0;
     const QString corpus = QStringLiteral("/work/shared/corpus");
     if (arguments.isEmpty() && QFileInfo(corpus).isDir())
         arguments.append(corpus);
@@ -174,6 +220,10 @@ int main(int argc, char *argv[])
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (longLinesOnly) {
         benchmarkLongLines(quick ? 3 : 5);
+        return 0;
+    }
+    if (growthOnly) {
+        benchmarkGrowth(3);
         return 0;
     }
     QTemporaryDir folder;

@@ -4,6 +4,8 @@
 #include "editor/backgroundwork.h"
 #include "editor/editorsettings.h"
 #include "editor/findreplacewindow.h"
+#include "editor/folderchecklist.h"
+#include "editor/folderdialog.h"
 #include "editor/linepickerwindow.h"
 #include "editor/scriptbox.h"
 #include "editor/scriptfileactions.h"
@@ -12,6 +14,7 @@
 #include "script/checker.h"
 #include "script/faultmessages.h"
 #include "script/labels.h"
+#include "script/serverfolder.h"
 
 #include <QDir>
 #include <QInputDialog>
@@ -157,6 +160,42 @@ void EditActions::checkScript()
         entries);
     if (line)
         m_scriptBox->goToLine(line);
+}
+
+void EditActions::checkServerFolder()
+{
+    const QString scriptPath = m_files->currentPath();
+    QString folder = scriptPath.isEmpty() ? QString() : script::serverFolderOf(scriptPath);
+    if (folder.isEmpty()) {
+        folder = askForServerFolder(m_window, QStringLiteral("选择要检查的服务端目录"), {});
+        if (folder.isEmpty())
+            return;
+    }
+    // The files as they are saved: what the box holds unsaved is not read.
+    auto result = std::make_shared<script::FolderCheck>();
+    auto progress = std::make_shared<script::CheckProgress>();
+    const bool done = m_background->run(
+        m_window, {QStringLiteral("检查服务端目录"), QStringLiteral("正在检查服务端目录…")}, progress,
+        [result, progress, folder] { *result = script::checkFolder(folder, progress.get()); });
+    if (!done)
+        return;
+    const FolderCheckList list = folderCheckList(folder, *result);
+    QString heading = QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(folder), list.heading);
+    if (m_scriptBox->document()->isModified())
+        heading += QStringLiteral("\n（检查的是已保存的文件：编辑框里还没保存的修改不在其中）");
+    if (list.entries.isEmpty()) {
+        showMessage(heading, QStringLiteral("检查服务端目录"));
+        return;
+    }
+    const int picked = pickLine(
+        m_window,
+        {QStringLiteral("检查服务端目录"), heading + QStringLiteral("\n选一个，打开它所在的文件并转到那一行："), true},
+        list.entries);
+    if (picked <= 0)
+        return;
+    const FolderFaultPlace &place = list.places[picked - 1];
+    if (!place.path.isEmpty())
+        m_serverFolder->openScript(place.path, place.line);
 }
 
 void EditActions::setColouring(bool on)

@@ -32,6 +32,9 @@ public:
     // Checks the box's text, #call followed from the file's folder, on a thread of its own, and
     // lists what it found.
     void checkScript();
+    // Checks the server folder of the open script (or one the user picks) on a thread of its own,
+    // lists the faults by file, and opens the one chosen at its line, asking to save changes first.
+    void checkServerFolder();
     // The faults checkScript finds, found on the calling thread (for measuring the check alone).
     QList<script::Fault> faults() const;
     void setColouring(bool on);

@@ -26,6 +26,7 @@ inline constexpr std::array kEditMenuItems = std::to_array<EditMenuItem>({
     {"标签列表", "Ctrl+L", &EditActions::listLabels, true},
     {"转到标签定义", "F12", &EditActions::goToLabelDefinition, false},
     {"检查脚本", "F7", &EditActions::checkScript, true},
+    {"检查服务端目录", "Ctrl+F7", &EditActions::checkServerFolder, false},
     {"命令大全", "F1", &EditActions::commandReference, true},
     {"服务端目录", "Ctrl+Shift+O", &EditActions::serverFolder, true},
 });

@@ -2,18 +2,17 @@
 
 #include "core/messagebox.h"
 #include "editor/editorsettings.h"
+#include "editor/folderdialog.h"
 #include "editor/foldersearchpanel.h"
 #include "editor/serverfolderindexes.h"
 #include "editor/serverfoldertree.h"
 #include "editor/windowbutton.h"
 #include "editor/windowplace.h"
-#include "platform/filedialogs.h"
 #include "platform/folderlisting.h"
 #include "script/serverfolder.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -278,22 +277,9 @@ void ServerFolderWindow::filter(const QString &text)
 
 void ServerFolderWindow::chooseFolder()
 {
-    QFileDialog dialog(this, QStringLiteral("选择服务端目录"), m_folder);
-    if (!systemFileDialogs())
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    // The dialog must not move the current folder, where an update lands.
-    const QString currentDirectory = QDir::currentPath();
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    if (QDir::currentPath() != currentDirectory)
-        QDir::setCurrent(currentDirectory);
-    if (!chosen)
-        return;
-    const QString picked = QDir::cleanPath(dialog.selectedFiles().constFirst());
-    // A script folder chosen stands for the server folder above it.
-    const QString server = script::serverFolderOf(picked);
-    showFolder(server.isEmpty() ? picked : server);
+    const QString folder = askForServerFolder(this, QStringLiteral("选择服务端目录"), m_folder);
+    if (!folder.isEmpty())
+        showFolder(folder);
 }
 
 void ServerFolderWindow::refreshFolderList()

@@ -111,7 +111,21 @@ CallFile CallResolver::find(const QString &questDiary, QStringView callPath)
         return {}; // the server folder itself: no file
     if (!wanted.startsWith(serverAndSlash, Qt::CaseInsensitive))
         return {CallFile::Outcome::Outside, {}, {}};
-    const QStringList parts = wanted.sliced(serverAndSlash.size()).split(u'/', Qt::SkipEmptyParts);
+    return findBelow(server, wanted.sliced(serverAndSlash.size()).split(u'/', Qt::SkipEmptyParts));
+}
+
+CallFile CallResolver::resolveInServer(const QString &server, QStringView path)
+{
+    QString cleaned = path.toString();
+    cleaned.replace(u'\\', u'/');
+    const QStringList parts = cleaned.split(u'/', Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.contains(QStringLiteral("..")))
+        return {};
+    return findBelow(absoluteFilePath(server), parts);
+}
+
+CallFile CallResolver::findBelow(const QString &server, const QStringList &parts)
+{
     QString current = server;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const Listing &listing = listingOf(current);

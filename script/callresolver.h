@@ -33,6 +33,10 @@ public:
     // The file `callPath` names under `questDiary` (from questDiaryFor).
     CallFile resolve(const QString &questDiary, QStringView callPath);
 
+    // The file `path` ("/" or "\\" between folders, any capitals) names below the server folder
+    // `server`, as the lists beside the scripts name them.
+    CallFile resolveInServer(const QString &server, QStringView path);
+
 private:
     struct Listing {
         QHash<QString, FolderEntry> byFoldedName;
@@ -40,6 +44,8 @@ private:
     };
 
     CallFile find(const QString &questDiary, QStringView callPath);
+    // The file at `parts` below `server`, each part looked up in any capitals.
+    CallFile findBelow(const QString &server, const QStringList &parts);
     // The listing of `folder`, read once.
     const Listing &listingOf(const QString &folder);
 

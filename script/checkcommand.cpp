@@ -127,10 +127,11 @@ private:
     std::thread m_thread;
 };
 
-void printFaults(Report &report, const QString &path, const QList<Fault> &faults)
+void printFaults(Report &report, const QString &path, const QList<Fault> &faults, NeverLoaded neverLoaded = NeverLoaded::No)
 {
+    const QString mark = neverLoadedMark(neverLoaded);
     for (const Fault &fault : faults)
-        report.out(QStringLiteral("%1:%2: %3").arg(path).arg(fault.line).arg(fault.message));
+        report.out(QStringLiteral("%1:%2: %3%4").arg(path).arg(fault.line).arg(fault.message, mark));
 }
 
 void printUnreadable(Report &report, const QList<UnreadableFile> &unreadable)
@@ -150,6 +151,7 @@ int runCheckCommand(const QStringList &paths, const Print &out, const Print &err
     int faults = 0;
     int files = 0;
     int referencesLeftOut = 0;
+    int neverLoaded = 0; // faults in files the server never loads
     bool unreadable = false;
     for (const QString &path : paths) {
         if (report.outFailed())
@@ -158,10 +160,11 @@ int runCheckCommand(const QStringList &paths, const Print &out, const Print &err
             const FolderCheck check = checkFolder(path, &progress);
             printUnreadable(report, check.unreadable);
             for (const FileFaults &file : check.files)
-                printFaults(report, inFolder(path, file.path), file.faults);
+                printFaults(report, inFolder(path, file.path), file.faults, file.neverLoaded);
             unreadable = unreadable || !check.unreadable.isEmpty();
             referencesLeftOut += check.referencesLeftOut;
             faults += check.faultCount();
+            neverLoaded += check.neverLoadedFaultCount();
             files += check.filesRead;
             continue;
         }
@@ -176,7 +179,10 @@ int runCheckCommand(const QStringList &paths, const Print &out, const Print &err
     progressLine.stop();
     if (referencesLeftOut > 0)
         report.err(text(messages::kReferencesLeftOut).arg(referencesLeftOut));
-    report.out(QStringLiteral("共发现 %1 个问题（检查了 %2 个文件）").arg(faults).arg(files));
+    QString summary = QStringLiteral("共发现 %1 个问题（检查了 %2 个文件）").arg(faults).arg(files);
+    if (neverLoaded > 0)
+        summary += QStringLiteral("，其中 %1 个在服务端不会加载的文件里").arg(neverLoaded);
+    report.out(summary);
     const QString outFailure = report.outFailure();
     if (!outFailure.isEmpty()) {
         report.err(QStringLiteral("检查结果没能写完：%1").arg(outFailure));

@@ -15,6 +15,8 @@
 // variables) are no fault, and a file with no label and no section header is data, not a script.
 // The checker only reads.
 
+#include "script/checkkind.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -24,6 +26,7 @@ namespace script {
 struct Fault {
     int line;        // 1-based
     QString message; // short, in Chinese
+    CheckKind kind = CheckKind::ZeroByte; // the check that found it
     friend bool operator==(const Fault &, const Fault &) = default;
 };
 
@@ -69,17 +72,27 @@ CallCheck checkCall(const QString &callPath, const QString &label, const QString
 // checked.
 ScriptCheck checkFile(const QString &path, CheckProgress *progress = nullptr);
 
+// Why the server never loads a script: no list names it and no #call takes from it, or it is an old
+// copy ("- 副本", "copy", "old_") that nothing names.
+enum class NeverLoaded : quint8 { No, NotNamed, OldCopy };
+// What follows each fault of such a file: " [服务端不会加载…]"; empty for NeverLoaded::No.
+QString neverLoadedMark(NeverLoaded neverLoaded);
+
 struct FileFaults {
     QString path; // relative to the folder, "/" between folders
     QList<Fault> faults;
+    NeverLoaded neverLoaded = NeverLoaded::No;
 };
 
 struct FolderCheck {
-    QList<FileFaults> files; // the files with faults, in the order of their paths
+    // The files with faults in the order of their paths, those the server loads first, then those it
+    // never loads.
+    QList<FileFaults> files;
     QList<UnreadableFile> unreadable; // in the order of their paths
     int referencesLeftOut = 0;        // as in ScriptCheck
     int filesRead = 0;       // ".txt" files read, scripts and data lists
     int faultCount() const;
+    int neverLoadedFaultCount() const; // of those, the faults in files the server never loads
 };
 
 // Checks every ".txt" file under `folder` (any capitals, in every subfolder; links to folders are

@@ -27,6 +27,22 @@ constexpr std::array<HeaderWord, 6> kHeaderWords{{
 bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+} // namespace
+
+int closingParenthesis(QStringView text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        if (text[i] == u'(')
+            ++depth;
+        else if (text[i] == u')' && --depth == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+namespace {
+
 // Reads one line; the pieces go to `out` in the order of the line.
 class Reader
 {
@@ -61,8 +77,9 @@ public:
             readHashLine(start);
             return;
         }
-        if (first == u'{' || first == u'}') {
+        if ((first == u'{' || first == u'}') && isBraceLine(start)) {
             m_out.kind = LineKind::Brace;
+            readTrailing(start + 1);
             return;
         }
         switch (before) {
@@ -110,6 +127,14 @@ private:
         while (i < m_n && m_s[i] <= u' ')
             ++i;
         return i;
+    }
+
+    // "{" or "}" alone (a comment may follow): the bounds of a block that #call takes. A line that
+    // starts with a brace and goes on, "{<$NPCNAME>/FCOLOR=250}", is dialogue with markup.
+    bool isBraceLine(int brace) const
+    {
+        const int next = skipBlanks(brace + 1);
+        return next == m_n || m_s[next] == u';';
     }
 
     // The ">" before `end` that closes the "<" at `open`, counting the pairs nested inside; -1 when
@@ -237,11 +262,8 @@ private:
             i = close < m_n ? close + 1 : m_n;
         }
         i = skipBlanks(i);
-        if (i < m_n && m_s[i] != u';') {
-            const int end = wordEnd(i);
-            add(PieceKind::LabelReference, i, end - i);
-            i = end;
-        }
+        if (i < m_n && m_s[i] != u';')
+            i = readLabelWord(i);
         readTrailing(i);
     }
 
@@ -316,10 +338,12 @@ private:
                 add(PieceKind::Comment, i, trimmedEnd() - i);
                 return;
             }
+            if (index == labelArgument) {
+                i = readLabelWord(i);
+                continue;
+            }
             const int end = wordEnd(i);
-            if (index == labelArgument)
-                add(PieceKind::LabelReference, i, end - i);
-            else if (m_full)
+            if (m_full)
                 readArgument(i, end);
             i = end;
         }
@@ -375,6 +399,55 @@ private:
         add(rest, plain, end - plain);
     }
 
+    enum class LabelStops : quint8 { Word, Link };
+
+    // A label that a command, a link or #call names, from `start`: its name, which ends at "(" or
+    // "{" (or a blank in a command, a "," or "/" in a link), then its arguments "(...)" up to the
+    // matching ")", commas and blanks included, and markup "{...}". Returns where it ends.
+    int readLabel(int start, int end, LabelStops stops)
+    {
+        int i = start;
+        for (int depth = 0; i < end; ++i) {
+            const char16_t c = m_s[i];
+            if (c == u'<')
+                ++depth;
+            else if (c == u'>' && depth > 0)
+                --depth;
+            else if (depth == 0
+                     && (c == u'(' || c == u'{'
+                         || (stops == LabelStops::Word ? c <= u' ' : (c == u',' || c == u'/'))))
+                break;
+        }
+        add(PieceKind::LabelReference, start, i - start);
+        if (i < end && m_s[i] == u'(') {
+            const int close = closingParenthesis(QStringView(m_s, end), i);
+            const int argumentsEnd = close < 0 ? end : close + 1;
+            if (m_full)
+                readWithVariables(i, argumentsEnd, PieceKind::Argument);
+            i = argumentsEnd;
+        }
+        if (i < end && m_s[i] == u'{') {
+            int close = i + 1;
+            while (close < end && m_s[close] != u'}')
+                ++close;
+            const int markupEnd = close < end ? close + 1 : end;
+            if (m_full)
+                add(PieceKind::Markup, i, markupEnd - i);
+            i = markupEnd;
+        }
+        return i;
+    }
+
+    // A label as a word of a command line or of #call; what follows it in the word is an argument.
+    int readLabelWord(int start)
+    {
+        const int labelEnd = readLabel(start, m_n, LabelStops::Word);
+        const int end = std::max(labelEnd, wordEnd(labelEnd));
+        if (m_full && end > labelEnd)
+            readArgument(labelEnd, end);
+        return end;
+    }
+
     // Dialogue: links <text/@label> (several a line; "<text/@label,more>" and "<text/@label/FCOLOR=n>"
     // too), colour markup <text/FCOLOR=n>, and variables <$NAME>. A "<" that no ">" closes on the
     // line is plain text.
@@ -388,6 +461,8 @@ private:
             }
             const int close = closingAngle(i, end);
             if (close < 0) {
+                if (m_out.unclosedLink < 0 && opensLink(i, end))
+                    m_out.unclosedLink = i;
                 ++i;
                 continue;
             }
@@ -399,6 +474,23 @@ private:
             }
             i = close + 1;
         }
+    }
+
+    // Whether the "<" at `open`, which no ">" closes, starts a link: a "/@" follows it, with no
+    // other "<" before it than variables "<$...>".
+    bool opensLink(int open, int end)
+    {
+        for (int i = open + 1; i + 1 < end; ++i) {
+            if (m_s[i] == u'<') {
+                const int close = m_s[i + 1] == u'$' ? closingAngle(i, end) : -1;
+                if (close < 0)
+                    return false;
+                i = close;
+            } else if (m_s[i] == u'/' && m_s[i + 1] == u'@') {
+                return true;
+            }
+        }
+        return false;
     }
 
     // The inside of "<...>" that is not a variable.
@@ -429,25 +521,20 @@ private:
         if (m_full)
             readWithVariables(start, slash, PieceKind::LinkText);
         if (slash + 1 < end && m_s[slash + 1] == u'@') {
-            // The label runs to a "," (more for the server) or a "/" (a colour) or the ">".
-            int labelEnd = slash + 1;
-            depth = 0;
-            for (; labelEnd < end; ++labelEnd) {
-                const char16_t c = m_s[labelEnd];
-                if (c == u'<')
-                    ++depth;
-                else if (c == u'>')
-                    --depth;
-                else if ((c == u',' || c == u'/') && depth == 0)
-                    break;
+            // An arrow "->" in the text does not close the link: the player sees no link.
+            if (m_s[end - 1] == u'-') {
+                if (m_out.unclosedLink < 0)
+                    m_out.unclosedLink = start - 1;
+                --end;
             }
-            add(PieceKind::LabelReference, slash + 1, labelEnd - slash - 1);
+            // After the label, "," gives more to the server and "/" a colour, up to the ">".
+            const int labelEnd = readLabel(slash + 1, end, LabelStops::Link);
             if (!m_full || labelEnd == end)
                 return;
             if (m_s[labelEnd] == u'/')
                 add(PieceKind::Markup, labelEnd, end - labelEnd);
             else
-                readWithVariables(labelEnd + 1, end, PieceKind::Argument);
+                readWithVariables(m_s[labelEnd] == u',' ? labelEnd + 1 : labelEnd, end, PieceKind::Argument);
             return;
         }
         if (m_full)
@@ -516,6 +603,17 @@ const Piece *pieceAt(const LineReading &reading, int column)
             found = &piece; // a later piece that starts at the column wins over one ending there
     }
     return found;
+}
+
+QStringView labelAsWritten(QStringView line, const Piece &reference)
+{
+    const qsizetype end = reference.offset + reference.length;
+    if (end < line.size() && line[end] == u'(') {
+        const int close = closingParenthesis(line, end);
+        if (close > 0)
+            return line.sliced(reference.offset, close + 1 - reference.offset);
+    }
+    return pieceText(line, reference);
 }
 
 LabelName labelNameIn(QStringView line)

@@ -2,7 +2,8 @@
 // Reads one line of an NPC or quest script into its pieces, each with its place in the line, the
 // way the game server reads it: a line whose first character is "[" names a label, "#if" and its
 // kin open a section, a line that starts with ";" or "/" is skipped, lines under "#if" and "#act"
-// are commands, and lines of dialogue hold links "<text/@label>" and variables "<$NAME>".
+// are commands, and lines of dialogue hold links "<text/@label>" and variables "<$NAME>". A label
+// that a jump or a link names may take arguments and markup: "@label(a,b){FCOLOR=245}" names @label.
 //
 // What a line means depends on the section it stands in, so the caller hands in the section the
 // previous line left (Section::Outside for the first line) and gets the one this line leaves.
@@ -63,6 +64,8 @@ struct LineReading {
     Header header = Header::None;
     Section sectionAfter = Section::Outside;
     QVarLengthArray<Piece, 12> pieces; // in the order of the line, never overlapping
+    // The "<" of a link "<text/@label" that no ">" closes (an arrow "->" closes none); -1 when none.
+    int unclosedLink = -1;
 };
 
 // How much of a line to read: everything (for colours), or only what the checks need — label
@@ -89,6 +92,13 @@ inline QStringView pieceText(QStringView line, const Piece &piece)
 {
     return line.sliced(piece.offset, piece.length);
 }
+
+// A label reference as written: its name and the arguments "(...)" that follow it, up to the
+// matching ")" ("@购买盾牌(铂金盾牌,6400000)"), for messages; the name alone is what the server looks up.
+QStringView labelAsWritten(QStringView line, const Piece &reference);
+
+// The ")" that closes the "(" at `open` of `text`, counting the pairs nested inside; -1 when none does.
+int closingParenthesis(QStringView text, qsizetype open);
 
 // The characters the server takes off both ends of a line: blanks and control characters.
 inline bool isBlank(QChar c) { return c.unicode() <= u' '; }

@@ -46,4 +46,11 @@ struct NpcListLine {
 // The lines of one list that name a script; lines with too few columns are left out.
 QList<NpcListLine> readNpcList(NpcListKind kind, QStringView text);
 
+// The scripts the maps of MapInfo.txt run as their quests, "[D401 骷髅洞] CHECKQUEST(Q401)": in the
+// Envir folder, as readNpcList gives them ("MapQuest_Def/Q401.txt").
+QStringList mapQuestScripts(QStringView mapInfoText);
+
+// The scripts the server loads of its own, whatever the lists say: in the Envir folder, small letters.
+bool isServersOwnScript(QStringView path);
+
 } // namespace script

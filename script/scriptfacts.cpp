@@ -1,13 +1,12 @@
 #include "script/scriptfacts.h"
 
 #include "platform/asciitext.h"
-#include "script/faultmessages.h"
+#include "script/checkunits.h"
 #include "script/linereader.h"
 #include "script/textlines.h"
 
-#include <QHash>
-
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 namespace script {
@@ -31,9 +30,21 @@ int compareLowered(QStringView name, QStringView key)
     return name.size() == key.size() ? 0 : (name.size() < key.size() ? -1 : 1);
 }
 
+void addFaults(CheckKind kind, const QList<Finding> &found, QList<Fault> &faults)
+{
+    for (const Finding &finding : found)
+        faults.append(faultOf(kind, finding.line, finding.words));
+}
+
+void sortByLine(QList<Fault> &faults)
+{
+    std::stable_sort(faults.begin(), faults.end(), [](const Fault &a, const Fault &b) { return a.line < b.line; });
+}
+
 } // namespace
 
-// Reads the facts line by line, in the sections the server would see.
+// Reads the facts line by line, in the sections the server would see, and runs the checks that look
+// at a line on each line and those that look at a whole script at the end.
 class FactReader
 {
 public:
@@ -46,6 +57,7 @@ public:
         while (lines.next()) {
             const QStringView line = lines.line();
             const LineReading reading = readLine(line, section, Detail::Labels);
+            checkLine({line, reading, section}, lines.number());
             section = reading.sectionAfter;
             switch (reading.kind) {
             case LineKind::Label:
@@ -61,63 +73,81 @@ public:
             case LineKind::Text:
                 readReferences(line, reading, lines.number());
                 break;
-            case LineKind::Brace:
-                // "{" opens a block that #call takes whole (or an old "{Quest" script of its own)
-                // and "}" closes it: a label may stand once in each block.
-                m_scope = line.trimmed().startsWith(u'{') ? ++m_scopes : 0;
+            case LineKind::Brace: {
+                // "{" opens a block that #call takes whole and "}" closes it: a label may stand once in
+                // each block.
+                const bool opens = line.trimmed().startsWith(u'{');
+                m_scope = opens ? ++m_scopes : 0;
+                m_braces.push_back({lines.number(), opens});
+                if (!opens)
+                    m_facts.m_blockEnds.push_back(lines.number());
                 break;
+            }
             default:
                 break;
             }
         }
         sortLabels();
-        keepUnresolved();
+        checkScript();
+        keepReferences();
     }
 
 private:
     struct Use {
         QStringView name; // in the text
+        QStringView arguments;
         int line;
         const JumpCommand *jump;
     };
-    struct Definition {
-        QStringView name; // in the text
-        int line;
-        bool defined; // false: the label of a #call line
-        int scope;    // the "{" block it stands in; 0 outside any
-    };
+
+    void checkLine(const LineSight &sight, int number)
+    {
+        // One list of words for all: a unit fills it only when it finds something.
+        const quint16 kind = quint16(1u << unsigned(sight.reading.kind));
+        forEachUnit<LookAtLine>([&](CheckKind checkKind, const LookAtLine &unit) {
+            if ((unit.lineKinds & kind) && unit.find(sight, m_words)) {
+                m_facts.ownFaults.append(faultOf(checkKind, number, m_words));
+                m_words.clear();
+            }
+            return false;
+        });
+    }
+
+    void checkScript()
+    {
+        const ScriptSight sight{m_byName, m_sections, m_braces};
+        forEachUnit<LookAtScript>([&](CheckKind kind, const LookAtScript &unit) {
+            QList<Finding> found;
+            unit.find(sight, found);
+            addFaults(kind, found, m_facts.ownFaults);
+            return false;
+        });
+        forEachUnit<LookAtCalledFile>([&](CheckKind kind, const LookAtCalledFile &unit) {
+            QList<Finding> found;
+            unit.find(sight, found);
+            addFaults(kind, found, m_facts.calledFileFaults);
+            return false;
+        });
+        sortByLine(m_facts.ownFaults);
+        sortByLine(m_facts.calledFileFaults);
+    }
 
     void readLabel(QStringView line, const LineReading &reading, int number)
     {
-        m_inBlock = true;
-        m_conditionSeen = false;
+        m_sections.push_back({number, Header::None, {}});
         for (const Piece &piece : reading.pieces) {
             if (piece.kind != PieceKind::LabelDefinition)
                 continue;
             const QStringView name = pieceText(line, piece);
             m_facts.isScript = m_facts.isScript || looksLikeScriptLabel(name);
-            m_definitions.push_back({name, number, true, m_scope});
+            m_definitions.push_back({name, number, m_scope, true});
         }
     }
 
     void readHeader(QStringView line, const LineReading &reading, int number)
     {
         m_facts.isScript = true;
-        switch (reading.header) {
-        case Header::If:
-        case Header::Or:
-            m_conditionSeen = true;
-            break;
-        case Header::ElseAct:
-        case Header::ElseSay:
-            // Before the first label the server reads nothing at all; that is not this fault.
-            if (m_inBlock && !m_conditionSeen)
-                m_facts.ownFaults.append({number, QString::fromUtf16(messages::kElseWithoutIf)
-                                                      .arg(asciiLowered(pieceText(line, reading.pieces[0])))});
-            break;
-        default:
-            break;
-        }
+        m_sections.push_back({number, reading.header, pieceText(line, reading.pieces[0])});
     }
 
     void readCall(QStringView line, const LineReading &reading, int number)
@@ -132,7 +162,7 @@ private:
         if (label.isEmpty())
             return;
         // The server puts the called block under this script: its label is one of the script's.
-        m_definitions.push_back({label, number, false, m_scope});
+        m_definitions.push_back({label, number, m_scope, false});
         if (!path.isEmpty())
             m_facts.calls.push_back({path.toString(), label.toString(), number});
     }
@@ -145,13 +175,16 @@ private:
             if (piece.kind != PieceKind::LabelReference)
                 continue;
             const QStringView name = pieceText(line, piece).trimmed();
-            if (!name.isEmpty() && name != u"@")
-                m_references.push_back({name, number, jump});
+            if (name.isEmpty() || name == u"@")
+                continue;
+            const QStringView written = labelAsWritten(line, piece);
+            const QStringView arguments = written.sliced(piece.length);
+            m_references.push_back({name, arguments, number, jump});
         }
     }
 
-    // Puts the labels into the facts in the order of their keys, each once, and notes the ones
-    // defined twice in one block.
+    // Puts the labels into the facts in the order of their keys, each once a line, and lists them by
+    // name for the checks.
     void sortLabels()
     {
         QString &keys = m_facts.m_keys;
@@ -163,64 +196,62 @@ private:
         std::vector<Entry> all;
         all.reserve(m_definitions.size());
         qsizetype total = 0;
-        for (const Definition &definition : m_definitions)
+        for (const LabelMark &definition : m_definitions)
             total += definition.name.size();
         keys.reserve(total);
         for (size_t i = 0; i < m_definitions.size(); ++i) {
-            const Definition &definition = m_definitions[i];
-            all.push_back({{keys.size(), definition.name.size(), definition.defined}, {}, i});
+            const LabelMark &definition = m_definitions[i];
+            all.push_back({{keys.size(), definition.name.size(), definition.line, definition.defined}, {}, i});
             for (QChar c : definition.name)
                 keys.append(QChar(lowerAscii(c.unicode())));
         }
         for (Entry &entry : all) // the keys stay put now that all are in
             entry.key = std::u16string_view(reinterpret_cast<const char16_t *>(keys.utf16()) + entry.label.at,
                                             size_t(entry.label.length));
-        // By key; within a key the definitions first, in the order of the text, so the first stays.
+        // By key; within a key the definitions first, in the order of the text.
         std::stable_sort(all.begin(), all.end(), [](const Entry &a, const Entry &b) {
             const int byKey = a.key.compare(b.key);
             return byKey != 0 ? byKey < 0 : (a.label.defined && !b.label.defined);
         });
-        std::vector<ScriptFacts::Label> &labels = m_facts.m_labels;
-        labels.reserve(all.size());
-        // The first definition of a key in each "{" block it stands in, by block.
-        QHash<int, const Definition *> firstInScope;
-        for (size_t keyStart = 0, keyEnd; keyStart < all.size(); keyStart = keyEnd) {
-            labels.push_back(all[keyStart].label);
-            keyEnd = keyStart + 1;
-            while (keyEnd < all.size() && all[keyEnd].key == all[keyStart].key)
-                ++keyEnd;
-            if (keyEnd - keyStart == 1)
-                continue;
-            firstInScope.clear();
-            for (size_t k = keyStart; k < keyEnd && all[k].label.defined; ++k) {
-                const Definition &definition = m_definitions[all[k].definition];
-                const Definition *&first = firstInScope[definition.scope];
-                if (!first)
-                    first = &definition;
-                else
-                    m_facts.ownFaults.append({definition.line,
-                                              QString::fromUtf16(messages::kDuplicateLabel)
-                                                  .arg(definition.name.toString(), QString::number(first->line))});
-            }
+        m_facts.m_labels.reserve(all.size());
+        m_byName.reserve(all.size());
+        for (const Entry &entry : all) {
+            m_facts.m_labels.push_back(entry.label);
+            m_byName.push_back(&m_definitions[entry.definition]);
         }
     }
 
-    void keepUnresolved()
+    // The links and jumps that the server does not answer itself, all of them for the blocks that
+    // #call takes, and apart those that the text does not resolve itself.
+    void keepReferences()
     {
         const auto here = [this](QStringView label) { return m_facts.holds(label); };
+        qsizetype total = 0;
         for (const Use &use : m_references)
+            total += use.name.size() + use.arguments.size();
+        m_facts.m_referenceNames.reserve(total);
+        for (const Use &use : m_references) {
+            if (serverAnswersLabel(use.name))
+                continue;
+            m_facts.m_references.push_back({m_facts.m_referenceNames.size(), int(use.name.size()),
+                                             int(use.arguments.size()), use.line, use.jump});
+            m_facts.m_referenceNames.append(use.name);
+            m_facts.m_referenceNames.append(use.arguments);
             if (!referenceResolves(use.name, here))
-                m_facts.unresolved.push_back({use.name.toString(), use.line, use.jump});
+                m_facts.unresolved.push_back({use.name.toString(), use.line, use.jump, use.arguments.toString()});
+        }
     }
 
     QStringView m_text;
     ScriptFacts &m_facts;
-    std::vector<Definition> m_definitions;
+    std::vector<LabelMark> m_definitions;
+    std::vector<const LabelMark *> m_byName;
+    std::vector<SectionMark> m_sections;
+    std::vector<BraceMark> m_braces;
     std::vector<Use> m_references;
+    QStringList m_words; // for the line checks
     int m_scope = 0;
     int m_scopes = 0;
-    bool m_inBlock = false;
-    bool m_conditionSeen = false;
 };
 
 ScriptFacts readScriptFacts(QStringView text)
@@ -242,6 +273,51 @@ bool ScriptFacts::defines(QStringView label) const
 {
     const Label *found = find(label);
     return found && found->defined;
+}
+
+CalledBlock ScriptFacts::blockOf(QStringView label) const
+{
+    const Label *found = find(label);
+    if (!found || !found->defined)
+        return {};
+    const auto end = std::upper_bound(m_blockEnds.begin(), m_blockEnds.end(), found->line);
+    return {found->line, end == m_blockEnds.end() ? std::numeric_limits<int>::max() : *end};
+}
+
+bool ScriptFacts::definesWithin(QStringView label, const CalledBlock &block) const
+{
+    const Label *at = find(label);
+    if (!at)
+        return false;
+    for (const Label *end = m_labels.data() + m_labels.size(); at != end && at->defined && compareLowered(label, key(*at)) == 0;
+         ++at)
+        if (block.holds(at->line))
+            return true;
+    return false;
+}
+
+ScriptFacts::Reference ScriptFacts::reference(int index) const
+{
+    const StoredReference &stored = m_references[size_t(index)];
+    const QStringView names(m_referenceNames);
+    return {names.sliced(stored.at, stored.nameLength), names.sliced(stored.at + stored.nameLength, stored.argumentsLength),
+            stored.line, stored.jump};
+}
+
+std::pair<int, int> ScriptFacts::referencesWithin(const CalledBlock &block) const
+{
+    const auto byLine = [](const StoredReference &reference, int line) { return reference.line < line; };
+    const auto first = std::lower_bound(m_references.begin(), m_references.end(), block.first, byLine);
+    const auto end = std::lower_bound(first, m_references.end(), block.end, byLine);
+    return {int(first - m_references.begin()), int(end - m_references.begin())};
+}
+
+std::pair<int, int> ScriptFacts::callsWithin(const CalledBlock &block) const
+{
+    const auto byLine = [](const CallUse &call, int line) { return call.line < line; };
+    const auto first = std::lower_bound(calls.begin(), calls.end(), block.first, byLine);
+    const auto end = std::lower_bound(first, calls.end(), block.end, byLine);
+    return {int(first - calls.begin()), int(end - calls.begin())};
 }
 
 void LabelSet::add(QStringView label)

@@ -2,13 +2,39 @@
 
 #include "platform/asciitext.h"
 
+#include <array>
+#include <vector>
+
 namespace script {
+namespace {
+
+// The table's entries by the second character of their names (A-Z made small): every name starts
+// with "@", and most labels of a script (Chinese ones) then match none, which is seen at once.
+using ByHead = std::array<std::vector<const ServerLabel *>, 128>;
+
+const ByHead &entriesByHead()
+{
+    static const ByHead byHead = [] {
+        ByHead made;
+        for (const ServerLabel &known : kServerLabels)
+            made[known.name.size() > 1 ? known.name[1] & 0x7f : 0].push_back(&known);
+        return made;
+    }();
+    return byHead;
+}
+
+} // namespace
 
 const ServerLabel *findServerLabel(QStringView label)
 {
-    for (const ServerLabel &known : kServerLabels) {
-        if (known.isPrefix ? startsWithAsciiNoCase(label, known.name) : equalsAsciiNoCase(label, known.name))
-            return &known;
+    if (label.size() < 2 || label[1].unicode() >= 128)
+        return nullptr;
+    char16_t head = label[1].unicode();
+    if (head >= u'A' && head <= u'Z')
+        head += u'a' - u'A';
+    for (const ServerLabel *known : entriesByHead()[head]) {
+        if (known->isPrefix ? startsWithAsciiNoCase(label, known->name) : equalsAsciiNoCase(label, known->name))
+            return known;
     }
     return nullptr;
 }

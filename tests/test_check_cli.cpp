@@ -69,6 +69,7 @@ private slots:
     void init();
     void cleanup();
     void aServerFolderWithFaults();
+    void filesTheServerNeverLoadsComeLastMarked();
     void aScriptWithoutFaults();
     void unreadablePathsAreNamedAndTheRestIsChecked();
     void noPathIsAnError();
@@ -92,18 +93,39 @@ void TestCheckCli::cleanup()
     removeDeepFolder(m_dir->path()); // QDir does not see names in GBK bytes
 }
 
+void TestCheckCli::filesTheServerNeverLoadsComeLastMarked()
+{
+    // Merchant.txt names 屠夫 and nothing #calls the others: the old copy and the merchant no list
+    // names have their faults printed after the others, marked.
+    const QString folder = m_dir->filePath(QStringLiteral("Envir"));
+    QVERIFY(writeGbk(folder + "/Merchant.txt", "比奇城/屠夫\t0\t9\t7\t屠夫\t0\t11\t0\t0\t0\t0\t0\t1\r\n"));
+    QVERIFY(writeGbk(folder + "/Market_Def/比奇城/屠夫-0.txt", "[@main]\r\n<去/@没有>\r\n"));
+    QVERIFY(writeGbk(folder + "/Market_Def/比奇城/屠夫-0 - 副本.txt", "[@main]\r\n[@main]\r\n"));
+    QVERIFY(writeGbk(folder + "/Market_Def/比奇城/废弃-0.txt", "[@main]\r\n<去/@不存在>\r\n"));
+    const Run run = check({folder});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, (QStringList{
+                          folder + "/Market_Def/比奇城/屠夫-0.txt:2: 链接的标签 @没有 没有定义",
+                          folder + "/Market_Def/比奇城/屠夫-0 - 副本.txt:2: 标签 @main 重复定义，第 1 行已定义过 "
+                                   "[这是旧副本，服务端不会加载它]",
+                          folder + "/Market_Def/比奇城/废弃-0.txt:2: 链接的标签 @不存在 没有定义 "
+                                   "[服务端不会加载这个文件：没有列表用到它，也没有 #call 调用它]",
+                          "共发现 3 个问题（检查了 4 个文件），其中 2 个在服务端不会加载的文件里"}));
+}
+
 void TestCheckCli::aServerFolderWithFaults()
 {
-    // A link across files resolves within the folder; a jump to nowhere and an #elseact without
-    // #if do not; a drop list is data.
+    // A link to a label of the block a #call takes in resolves; a jump to nowhere and an #elseact
+    // without #if do not; a drop list is data.
     const QString folder = m_dir->filePath(QStringLiteral("服务端/Envir"));
-    QVERIFY(writeGbk(folder + "/Market_Def/比奇/仓库.txt", "[@main]\r\n<去/@取回>\r\n#act\r\ngoto @不存在\r\n"));
-    QVERIFY(writeGbk(folder + "/Npc_Def/取回.txt", "[@取回]\n#act\n#elseact\n"));
+    QVERIFY(writeGbk(folder + "/Market_Def/比奇/仓库.txt",
+                     "[@main]\r\n<去/@取回>\r\n#act\r\n#call [\\取回.txt] @仓库\r\ngoto @不存在\r\n"));
+    QVERIFY(writeGbk(folder + "/QuestDiary/取回.txt", "[@仓库]\n{\n[@取回]\n#act\n#elseact\n}\n"));
     QVERIFY(writeGbk(folder + "/MonItems/鸡.txt", "1/2 鸡肉\n"));
     const Run run = check({folder});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, (QStringList{folder + "/Market_Def/比奇/仓库.txt:4: goto 的标签 @不存在 没有定义",
-                                   folder + "/Npc_Def/取回.txt:3: #elseact 前面没有 #if，它后面的内容永远不会执行",
+    QCOMPARE(run.out, (QStringList{folder + "/Market_Def/比奇/仓库.txt:5: goto 的标签 @不存在 没有定义",
+                                   folder + "/QuestDiary/取回.txt:5: #elseact 前面没有 #if，它后面的内容永远不会执行",
                                    "共发现 2 个问题（检查了 3 个文件）"}));
     QCOMPARE(run.err, QStringList{});
 }

@@ -1254,7 +1254,7 @@ void TestEditor::layoutTitleAndCaptions()
     QCOMPARE(
         menus,
         (QStringList{QStringLiteral("文件:打开,保存,退出"),
-                     QStringLiteral("编辑:查找,替换,查找下一个,查找上一个,转到行,,标签列表,转到标签定义,,检查脚本,,"
+                     QStringLiteral("编辑:查找,替换,查找下一个,查找上一个,转到行,,标签列表,转到标签定义,,检查脚本,检查服务端目录,,"
                                     "命令大全,,服务端目录,,语法着色,编码(GBK|UTF-8|UTF-8（带 BOM）)"),
                      QStringLiteral("关于:关于本软件,作者信息"), QStringLiteral("历史更新:历史版本,在线远程更新")}));
 }

@@ -537,6 +537,8 @@ void TestScriptBox::jumps_data()
     QTest::newRow("label the server answers") << 5 << 17 << false << 0 << "关闭对话框";
     QTest::newRow("#call names another file") << 8 << 20 << false << 0 << "\\任务\\a.txt";
     QTest::newRow("no label at the caret") << 2 << 1 << false << 0 << "不是标签";
+    QTest::newRow("goto with arguments") << 13 << 8 << false << 9 << "";
+    QTest::newRow("link with markup, Ctrl+click") << 15 << 6 << true << 9 << "";
 }
 
 void TestScriptBox::jumps()
@@ -548,7 +550,8 @@ void TestScriptBox::jumps()
     QFETCH(QString, said);
     const QString script = lines({"[@main]", "#act", "goto @next", "delaygoto 1000 @next", "<下一步/@next> <离开/@exit>",
                                   "<输入/@@inputstring1>", "goto @nowhere", "#call [\\任务\\a.txt] @任务", "[@next]",
-                                  "你好", "[@inputstring1]"});
+                                  "你好", "[@inputstring1]", "#act", "goto @next(永恒主城,311,328)", "#say",
+                                  "<买/@next{fcolor=245}>"});
     box->setScriptText(script);
     box->setFocus();
     QTextCursor place(box->document()->findBlockByNumber(line - 1));

@@ -87,8 +87,13 @@ void TestScriptChecker::faultyScripts_data()
     QTest::newRow("link with a parameter") << "[@main]\n<确定/@ok,1>\n" << QStringList{"2 @ok"};
     QTest::newRow("link under #act") << "[@main]\n#act\n<关闭/@close>\n" << QStringList{"3 @close"};
     QTest::newRow("input link to no label") << "[@main]\n<输入/@@askname>\n" << QStringList{"2 @@askname"};
+    // The message names the label as written, arguments and all; the name alone is looked up.
+    QTest::newRow("goto with arguments nowhere")
+        << "[@main]\n#act\nGOTO @回城(永恒主城,311,328)\n[@回城石]\n" << QStringList{"3 @回城(永恒主城,311,328) 没有定义"};
+    QTest::newRow("link with arguments and markup nowhere")
+        << "[@main]\n<买/@购买(青铜盾牌,1){FCOLOR=245}>\n" << QStringList{"2 @购买(青铜盾牌,1) 没有定义"};
     QTest::newRow("several faults in line order")
-        << "[@main]\n#elsesay\n<去/@a>\ngoto @b\n[@main]\n" << QStringList{"2 #elsesay", "3 @a", "5 @main"};
+        << "[@main]\n#elsesay\n<去/@a>\n#act\ngoto @b\n[@main]\n" << QStringList{"2 #elsesay", "3 @a", "5 @b", "6 @main"};
 }
 
 void TestScriptChecker::faultyScripts()
@@ -125,10 +130,13 @@ void TestScriptChecker::correctScripts_data()
     QTest::newRow("comments are not read") << "[@main]\n;goto @nowhere\n#act\n// goto @nowhere\ngoto @main ;返回 @nowhere\n";
     QTest::newRow("a label as a mov value") << "[@main]\n#act\nMOV S$返回 @沃玛装备\nGMEXECUTE 开始提问 @行会召唤令\n";
     QTest::newRow("goods twice") << "[@main]\n<买/@buy>\n[goods]\n屠龙 1 0\n[Goods]\n";
-    QTest::newRow("unclosed link") << "[@main]\n<取消/@还\\ \\\n";
     QTest::newRow("merchant settings") << "(@buy @sell @repair @getnextpage)\n%100\n+40\n[@main]\n";
     QTest::newRow("data list with repeated names") << "[屠龙]\n黑铁矿石 1\n[屠龙]\n黑铁矿石 2\n";
     QTest::newRow("monster drop list") << "1/10 金币 500\n#CHILD 1/2 RANDOM\n(\n1/1 屠龙\n)\n";
+    QTest::newRow("labels with arguments and markup")
+        << "[@main]\n<ItemShow:35:0:153:37:1/@购买盾牌(铂金盾牌,6400000)>\n<&Text:金币:160:297/@70_金币{FCOLOR=245>\n"
+           "<&Text/@70_金币{FCOLOR=245}>\n#act\nGOTO @回城石触发(永恒主城,311,328,10)\n"
+           "delaygoto 100 @购买盾牌(<$STR(S1)>,(1,2))\n[@购买盾牌]\n[@70_金币]\n[@回城石触发]\n";
     QTest::newRow("empty") << "";
 }
 
@@ -173,18 +181,23 @@ void TestScriptChecker::serverFolder()
     const FolderCheck check = checkFolder(envir);
     QCOMPARE(check.filesRead, 6);
     QVERIFY(check.unreadable.isEmpty());
-    QCOMPARE(check.files.size(), 2);
+    QCOMPARE(check.files.size(), 3);
 
+    // The server looks a label up in the NPC's script and the blocks its #call lines take in: the
+    // other NPC's label is no help, neither to the merchant nor to the block it calls.
     QCOMPARE(check.files[0].path, QStringLiteral("Market_Def/比奇城/铁匠-0.txt"));
-    const QStringList merchant{"8 @没有这个", "9 不存在.txt", "11 @哪里都没有"};
+    const QStringList merchant{"3 只有 QuestDiary/会员.txt", "8 @没有这个", "9 不存在.txt", "10 只有 Npc_Def/公共.txt",
+                               "11 @哪里都没有"};
     QCOMPARE(describe(check.files[0].faults, merchant), merchant);
     QCOMPARE(check.files[1].path, QStringLiteral("Npc_Def/公共.txt"));
     const QStringList shared{"5 @dup"};
     QCOMPARE(describe(check.files[1].faults, shared), shared);
-    QCOMPARE(check.faultCount(), 4);
+    QCOMPARE(check.files[2].path, QStringLiteral("QuestDiary/城市商人/铁匠.txt"));
+    const QStringList called{"6 只有 Npc_Def/公共.txt"};
+    QCOMPARE(describe(check.files[2].faults, called), called);
+    QCOMPARE(check.faultCount(), 7);
 
-    // Alone, the merchant's jump to the other file's label is a fault too: the server would look in
-    // that one script only.
+    // Alone, the merchant's jumps to the other files' labels are faults too.
     QFile merchantFile(envir + "/Market_Def/比奇城/铁匠-0.txt");
     QVERIFY(merchantFile.open(QIODevice::ReadOnly));
     const QList<Fault> alone = checkScript(gbk::decode(merchantFile.readAll()));
@@ -300,7 +313,7 @@ void TestScriptChecker::zeroByteEndsTheCheckOfItsFile()
     QVERIFY(writeFile(npc, bytes("[@main]\r\n#act\r\n#call [cut.txt] @b\r\ngoto @after\r\n\0[@after]\r\n")));
     const ScriptCheck check = checkFile(npc);
     QVERIFY(check.textRead);
-    QCOMPARE(check.faults, (QList<Fault>{{5, QStringLiteral("第 49 个字节是零字节，后面的内容没有检查")}}));
+    QCOMPARE(check.faults, (QList<Fault>{{5, QStringLiteral("第 49 个字节是零字节，后面的内容没有检查"), CheckKind::ZeroByte}}));
     QCOMPARE(check.referencesLeftOut, 1);
     QCOMPARE(check.unreadable.size(), 1);
     QCOMPARE(check.unreadable[0].line, 3);

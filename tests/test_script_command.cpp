@@ -101,11 +101,13 @@ void TestScriptCommand::faultsOfFilesAndFolders()
 
     const Run result = run({file, folder});
     QCOMPARE(result.exitCode, 1);
+    // The merchant's link leads to another NPC's label, which the server does not look in.
     const QStringList expected{
         file + ":2: 链接的标签 @b 没有定义",
+        folder + "/Market_Def/a.txt:2: 链接的标签 @b 不在执行它的 NPC 脚本里（含 #call 取来的段落），只有 Npc_Def/b.txt 定义了它",
         folder + "/Market_Def/a.txt:4: goto 的标签 @nowhere 没有定义",
         folder + "/Npc_Def/b.txt:3: #elseact 前面没有 #if，它后面的内容永远不会执行",
-        "共发现 3 个问题（检查了 3 个文件）",
+        "共发现 4 个问题（检查了 3 个文件）",
     };
     QCOMPARE(result.out, expected);
     QCOMPARE(result.err, QStringList());
@@ -124,8 +126,9 @@ void TestScriptCommand::noFaultExitsZero()
 
 void TestScriptCommand::whatCannotBeReadIsNamed_data()
 {
-    // Envir/Market_Def/a.txt jumps to @elsewhere, which Envir/Npc_Def/b.txt defines; each row spoils
-    // that file or a folder its own way.
+    // Envir/其他/a.txt, which lies in no folder of NPC scripts (so its labels are looked for anywhere
+    // in the folder), jumps to @elsewhere, which Envir/Npc_Def/b.txt defines; each row spoils that
+    // file or a folder its own way.
     QTest::addColumn<QString>("spoilt");    // how
     QTest::addColumn<QString>("named");     // what standard error names, in the test's folder
     QTest::addColumn<QString>("reason");    // part of why
@@ -156,7 +159,7 @@ void TestScriptCommand::whatCannotBeReadIsNamed()
     QFETCH(bool, jumpIsAFault);
     QFETCH(bool, leftOut);
     const QString envir = path("Envir");
-    QVERIFY(writeGbk(envir + "/Market_Def/a.txt", "[@main]\n#act\ngoto @elsewhere\n"));
+    QVERIFY(writeGbk(envir + "/其他/a.txt", "[@main]\n#act\ngoto @elsewhere\n"));
     const QString b = envir + "/Npc_Def/b.txt";
     QVERIFY(writeGbk(b, "[@elsewhere]\n#act\nbreak\n"));
     QStringList paths{envir};
@@ -200,7 +203,7 @@ void TestScriptCommand::whatCannotBeReadIsNamed()
     if (spoilt == u"zero")
         out << b + ":2: 第 6 个字节是零字节，后面的内容没有检查";
     if (jumpIsAFault)
-        out << envir + "/Market_Def/a.txt:3: goto 的标签 @elsewhere 没有定义";
+        out << envir + "/其他/a.txt:3: goto 的标签 @elsewhere 没有定义";
     out << QStringLiteral("共发现 %1 个问题（检查了 %2 个文件）").arg(out.size()).arg(read);
     QCOMPARE(result.out, out);
     QCOMPARE(result.err.size(), qsizetype(!named.isEmpty()) + qsizetype(leftOut));

@@ -102,6 +102,12 @@ void TestScriptReader::pieces_data()
                                << QStringList{"command:DELAYGOTO", "number:60000", "reference:@删除入口"} << "action";
     QTest::newRow("delaycall") << "  DelayCall 2000 @庆典蛋糕1" << act
                                << QStringList{"command:DelayCall", "number:2000", "reference:@庆典蛋糕1"} << "action";
+    QTest::newRow("goto with arguments") << "GOTO @回城石触发(永恒主城,311,328,10)" << act
+                                         << QStringList{"command:GOTO", "reference:@回城石触发", "argument:(永恒主城,311,328,10)"} << "action";
+    QTest::newRow("arguments with a blank and a variable, comment") << "delaygoto 100 @x(a b,<$STR(S1)>) ;返回" << act
+        << QStringList{"command:delaygoto", "number:100", "reference:@x", "argument:(a b,", "variable:<$STR(S1)>",
+                       "argument:)", "comment:;返回"}
+        << "action";
     QTest::newRow("goto a variable") << "goto <$STR(S$装备回收返回)>" << act
                                      << QStringList{"command:goto", "reference:<$STR(S$装备回收返回)>"} << "action";
     QTest::newRow("mov of a label is no jump") << "MOV S$返回 @沃玛装备" << act
@@ -146,6 +152,13 @@ void TestScriptReader::pieces_data()
                                         << QStringList{"link:确定", "reference:@ok", "markup:/FCOLOR=250"} << "say";
     QTest::newRow("link to a variable label") << "<返回/@<$STR(S$装备回收返回)>>" << say
                                               << QStringList{"link:返回", "reference:@<$STR(S$装备回收返回)>"} << "say";
+    QTest::newRow("link with arguments") << "<ItemShow:35:0:153:37:1/@购买盾牌(铂金盾牌,6400000)>" << say
+                                         << QStringList{"link:ItemShow:35:0:153:37:1", "reference:@购买盾牌", "argument:(铂金盾牌,6400000)"}
+                                         << "say";
+    QTest::newRow("link with markup") << "<&Text:金币:160:297/@70_金币{FCOLOR=245}>" << say
+                                      << QStringList{"link:&Text:金币:160:297", "reference:@70_金币", "markup:{FCOLOR=245}"} << "say";
+    QTest::newRow("link with markup left open") << "<&Text/@70_金币{FCOLOR=245>" << say
+                                                << QStringList{"link:&Text", "reference:@70_金币", "markup:{FCOLOR=245"} << "say";
     QTest::newRow("input link") << "<输入名字:/@@InPutString99>" << say << QStringList{"link:输入名字:", "reference:@@InPutString99"} << "say";
     QTest::newRow("colour markup and a link") << "<注意，/AUTOCOLOR=254,251>请点<确定/@ok>" << say
                                               << QStringList{"link:注意，", "markup:/AUTOCOLOR=254,251", "link:确定", "reference:@ok"}
@@ -167,6 +180,9 @@ void TestScriptReader::pieces_data()
     QTest::newRow("comment") << "  ;goto @nowhere" << act << QStringList{"comment:;goto @nowhere"} << "action";
     QTest::newRow("slash comment") << "// 说明" << say << QStringList{"comment:// 说明"} << "say";
     QTest::newRow("brace") << "{" << say << QStringList{} << "say";
+    QTest::newRow("brace, comment") << "} ;块结束" << act << QStringList{"comment:;块结束"} << "action";
+    QTest::newRow("dialogue opening with markup") << "{<$NPCNAME>/FCOLOR=250}你好 <去/@go>" << say
+                                                  << QStringList{"variable:<$NPCNAME>", "link:去", "reference:@go"} << "say";
     QTest::newRow("merchant setting") << "(@buy @sell @repair)" << out << QStringList{} << "outside";
     QTest::newRow("price rate") << "%100" << out << QStringList{} << "outside";
     QTest::newRow("blank") << " \t " << say << QStringList{} << "say";
@@ -272,6 +288,15 @@ void TestScriptReader::pieceAtAColumn()
     QCOMPARE(pieceText(link, *pieceAt(linkReading, 1)).toString(), QStringLiteral("a"));
     QCOMPARE(pieceText(link, *pieceAt(linkReading, 3)).toString(), QStringLiteral("@b"));
     QVERIFY(!pieceAt(readLine(u"  ", Section::Say), 1));
+
+    // A label's arguments belong to it as written, to the matching ")"; the name is what is looked up.
+    const auto written = [](QStringView call) {
+        const LineReading read = readLine(call, Section::Action);
+        return labelAsWritten(call, read.pieces[1]).toString();
+    };
+    QCOMPARE(written(u"goto @a(b,(c),d) x"), QStringLiteral("@a(b,(c),d)"));
+    QCOMPARE(written(u"goto @a(b"), QStringLiteral("@a"));
+    QCOMPARE(written(u"goto @a"), QStringLiteral("@a"));
 }
 
 void TestScriptReader::npcListsNameTheirScripts_data()
@@ -289,8 +314,13 @@ void TestScriptReader::npcListsNameTheirScripts_data()
                                         << QStringList{"2|比奇国王|0122|Npc_Def/比奇国王-0122.txt"};
     QTest::newRow("robots") << int(NpcListKind::Robot) << QStringLiteral(";机器人名称\t脚本名称\n系统控制\tAUTORUNROBOT\n缺脚本")
                             << QStringList{"2|系统控制||Robot_def/AUTORUNROBOT.txt"};
+    QTest::newRow("merchant without its look") << int(NpcListKind::Merchant) << QStringLiteral("比奇城/屠夫 0102 9 7 屠夫 0")
+                                               << QStringList{};
     QTest::newRow("map quests") << int(NpcListKind::MapQuest) << QStringLiteral("3 [101] 1 鸡 * Q101 0")
                                 << QStringList{"1|Q101|3|MapQuest_Def/Q101.txt"};
+    QTest::newRow("map quests with a second flag") << int(NpcListKind::MapQuest)
+                                                   << QStringLiteral("D401 [120] 1 [121] 0 骷髅 Q120 GROUP\n0 [1] 1 鸡")
+                                                   << QStringList{"1|Q120|D401|MapQuest_Def/Q120.txt"};
 }
 
 void TestScriptReader::npcListsNameTheirScripts()
