@@ -22,3 +22,13 @@ QStringList commandLineArguments(int argc, char **argv);
 
 // `path` made absolute against the current folder, with "." and ".." taken out.
 QString absoluteFilePath(const QString &path);
+
+// The folder above the absolute `path`: "/a/b" -> "/a", "/a" -> "/", "C:/a" -> "C:/"; a root stays.
+inline QString parentFolderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return path;
+    const bool root = slash == 0 || (slash == 2 && path[1] == u':');
+    return path.first(root ? slash + 1 : slash);
+}

@@ -8,16 +8,6 @@
 namespace script {
 namespace {
 
-// The folder above the absolute `path`: "/a/b" -> "/a", "/a" -> "/", "C:/a" -> "C:/"; a root stays.
-QString parentOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0)
-        return path;
-    const bool root = slash == 0 || (slash == 2 && path[1] == u':');
-    return path.first(root ? slash + 1 : slash);
-}
-
 QString inFolder(const QString &folder, const QString &name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
@@ -72,7 +62,7 @@ QString CallResolver::questDiaryFor(const QString &folder)
             found = current;
             break;
         }
-        const QString parent = parentOf(current);
+        const QString parent = parentFolderOf(current);
         if (parent == current)
             break;
         current = parent;
@@ -104,7 +94,7 @@ CallFile CallResolver::find(const QString &questDiary, QStringView callPath)
         return {};
     // The server folder is the one that holds QuestDiary; the path is taken as the server would,
     // ".." by ".." on the text, and must stay below it.
-    const QString server = parentOf(questDiary);
+    const QString server = parentFolderOf(questDiary);
     const QString wanted = QDir::cleanPath(namesDrive(path) ? path : questDiary + u'/' + path);
     const QString serverAndSlash = inFolder(server, {});
     if (wanted.compare(server, Qt::CaseInsensitive) == 0)

@@ -10,6 +10,7 @@
 #include "script/scriptfile.h"
 #include "script/serverchecks.h"
 #include "script/serverfolderindex.h"
+#include "script/textlines.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,17 +27,6 @@ QString text(const char16_t *table)
 void sortByLine(QList<Fault> &faults)
 {
     std::stable_sort(faults.begin(), faults.end(), [](const Fault &a, const Fault &b) { return a.line < b.line; });
-}
-
-// The line a zero byte right after `text` stands on.
-int lineAfter(QStringView text)
-{
-    int line = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
-            ++line;
-    }
-    return line;
 }
 
 // The faults the units that look at the bytes of a file find in it.

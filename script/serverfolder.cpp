@@ -25,16 +25,6 @@ bool marksServerFolder(const FolderEntry &entry)
     return entry.kind == EntryKind::File && isNpcListName(entry.name);
 }
 
-// "/a/b" -> "/a"; a root stays as it is.
-QString parentOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0)
-        return path;
-    const bool root = slash == 0 || (slash == 2 && path[1] == u':');
-    return path.first(root ? slash + 1 : slash);
-}
-
 } // namespace
 
 bool isScriptFolderName(QStringView name)
@@ -52,7 +42,7 @@ QString serverFolderOf(const QString &path)
             if (std::any_of(listing.entries.begin(), listing.entries.end(), marksServerFolder))
                 return current;
         }
-        const QString parent = parentOf(current);
+        const QString parent = parentFolderOf(current);
         if (parent == current)
             return {};
         current = parent;

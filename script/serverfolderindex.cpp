@@ -6,6 +6,7 @@
 #include "script/mapnames.h"
 #include "script/scriptfile.h"
 #include "script/serverfolder.h"
+#include "script/textlines.h"
 
 #include <algorithm>
 #include <atomic>
@@ -80,16 +81,6 @@ void walk(const QString &folder, const QString &relative, Walk &found, CheckProg
     }
     if (progress)
         progress->addFiles(files);
-}
-
-int lineAfter(QStringView text)
-{
-    int line = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
-            ++line;
-    }
-    return line;
 }
 
 // The file read and what it holds; nullptr with `unread` filled when it could not be read (or with

@@ -43,4 +43,15 @@ private:
     int m_number = 0;
 };
 
+// The number of the line that a character right after `text` would stand on.
+inline int lineAfter(QStringView text)
+{
+    int line = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
+            ++line;
+    }
+    return line;
+}
+
 } // namespace script
