@@ -39,7 +39,8 @@ public:
         if (!index.isValid() || index.row() >= m_shown.size())
             return {};
         const LineEntry &entry = m_entries[m_shown[index.row()]];
-        if (role == Qt::DisplayRole)
+        // A long fault is cut at the window's edge: the pointer over it shows it whole.
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
             return entry.text;
         if (role == Qt::UserRole)
             return entry.line;
