@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 bool writeFile(const QString &path, const QByteArray &content)
@@ -31,7 +32,8 @@ QByteArray withSystemLineEnds(const QByteArray &text)
 
 bool copyFolder(const QString &from, const QString &to)
 {
-    if (!QDir().mkpath(to))
+    // A fixture not found (a test run outside CTest, without SUICHUAN_SOURCE_DIR) fails here, not later.
+    if (!QFileInfo(from).isDir() || !QDir().mkpath(to))
         return false;
     QDirIterator each(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (each.hasNext()) {
