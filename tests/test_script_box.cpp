@@ -212,6 +212,10 @@ void TestScriptBox::init()
     window->setVocabulary(programVocabulary());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    // F1 and F12 are the menus' shortcuts: they act only in the active window, which a new window
+    // under Wine becomes a moment after it is shown.
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
     box = window->scriptBox();
     box->setColouring(true);
 }
@@ -989,6 +993,8 @@ void TestScriptBox::commandReferenceOpensAtTheWordAndWhereItWasLeft()
     window->setVocabulary(programVocabulary());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
     box = window->scriptBox();
     box->setScriptText(lines({"#if", "not checkitem 屠龙 1", "#act", "xyzzy 1"}));
     box->setFocus();

@@ -409,7 +409,7 @@ void TestServerFolderWindow::aSaveWhileTheFolderIsReadIsTakenIn()
     QVERIFY(files->saveScriptFile(path(kButcher)));
     if (!indexes->progress(envir))
         QSKIP("the folder was read before the save: nothing to show");
-    QTRY_VERIFY(indexes->index(envir));
+    QTRY_VERIFY_WITH_TIMEOUT(indexes->index(envir), 60000); // about 10 s under Wine
     QTRY_COMPARE(indexes->index(envir)->filesDefining(u"@读取时加的"), QStringList{kButcher});
 }
 

@@ -21,5 +21,5 @@ endforeach()
 
 # Windows that share one screen take turns: one program's window coming to the front while another
 # program's test clicks or types in its own makes that test fail now and then.
-set_property(TEST test_catalogue test_editor test_fonts test_infowindows test_lifecycle test_online test_script_box test_skin
+set_property(TEST test_captions test_catalogue test_editor test_fonts test_infowindows test_lifecycle test_online test_script_box test_skin
   test_ticker test_update test_server_folder_window test_folder_check_window e2e_editor_wine APPEND PROPERTY RESOURCE_LOCK wine_screen)
