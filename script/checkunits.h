@@ -115,9 +115,11 @@ inline constexpr auto kUnitsLookingAt = [] {
     }();
     std::array<UnitLooking<T>, count> units{};
     size_t i = 0;
+    // std::get, not std::get_if: with the sanitizers on, GCC no longer takes a pointer's test against
+    // null for a constant expression.
     for (const CheckUnit &unit : kCheckUnits)
-        if (const T *looking = std::get_if<T>(&unit.looksAt))
-            units[i++] = {unit.kind, *looking};
+        if (std::holds_alternative<T>(unit.looksAt))
+            units[i++] = {unit.kind, std::get<T>(unit.looksAt)};
     return units;
 }();
 
