@@ -114,6 +114,20 @@ class TestScriptBox : public QObject
     std::unique_ptr<QTemporaryDir> dir;
 
     QString path(const QString &name) const { return dir->filePath(name); }
+    // A new main window, shown and active: F1 and F12 are the menus' shortcuts and act only in the
+    // active window, which a new window under Wine becomes a moment after it is shown.
+    bool showNewWindow()
+    {
+        window = new MainWindow(defaultSite());
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->setVocabulary(programVocabulary());
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            return false;
+        window->activateWindow();
+        box = window->scriptBox();
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == window; });
+    }
     // Draws the box now, as a screen would, and returns the colours of line `number` (1-based).
     QStringList colours(int number)
     {
@@ -207,16 +221,7 @@ void TestScriptBox::init()
 {
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
-    window = new MainWindow(defaultSite());
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->setVocabulary(programVocabulary());
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    // F1 and F12 are the menus' shortcuts: they act only in the active window, which a new window
-    // under Wine becomes a moment after it is shown.
-    window->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), window);
-    box = window->scriptBox();
+    QVERIFY(showNewWindow());
     box->setColouring(true);
 }
 
@@ -988,14 +993,7 @@ void TestScriptBox::commandReferenceOpensAtTheWordAndWhereItWasLeft()
     // A word the reference does not know is looked for; the window opens where it was left, in a
     // main window of its own as after a new start.
     delete window;
-    window = new MainWindow(defaultSite());
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->setVocabulary(programVocabulary());
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), window);
-    box = window->scriptBox();
+    QVERIFY(showNewWindow());
     box->setScriptText(lines({"#if", "not checkitem 屠龙 1", "#act", "xyzzy 1"}));
     box->setFocus();
     QTextCursor onUnknown(box->document()->findBlockByNumber(3));
