@@ -84,7 +84,8 @@ private slots:
 
 void TestFolderCheckWindow::init()
 {
-    QSettings(QStringLiteral("suichuan"), QStringLiteral("suichuan-editor")).clear();
+    QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("suichuan"), QStringLiteral("suichuan-editor"))
+        .clear();
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     envir = dir->filePath(QStringLiteral("server/Envir"));
