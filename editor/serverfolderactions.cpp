@@ -22,7 +22,15 @@ ServerFolderActions::ServerFolderActions(QWidget *window, ScriptBox *scriptBox, 
         if (m_window)
             m_window->refreshRecentScripts();
     };
-    connect(m_files, &ScriptFileActions::scriptOpened, this, remember);
+    connect(m_files, &ScriptFileActions::scriptOpened, this, [this, remember](const QString &path) {
+        remember(path);
+        // The window, while it is shown, follows the script box into another server folder.
+        if (!m_window || !m_window->isVisible())
+            return;
+        const QString holding = script::serverFolderOf(path);
+        if (!holding.isEmpty() && holding != m_window->folder())
+            m_window->showFolder(holding);
+    });
     connect(m_files, &ScriptFileActions::scriptSaved, this, [this, remember](const QString &path) {
         remember(path);
         m_indexes->scriptSaved(absoluteFilePath(path));

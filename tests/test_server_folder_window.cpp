@@ -150,6 +150,7 @@ private slots:
     void recentScriptsAndFoldersAreRemembered();
     void saveIsTakenIntoTheIndexAndF12FindsOtherFiles();
     void aSaveWhileTheFolderIsReadIsTakenIn();
+    void theWindowFollowsTheScriptIntoAnotherFolder();
     void namesInGbkBytesAreListedAndOpen();
     void whatCannotBeReadIsShown();
     void readingCanBeGivenUp();
@@ -411,6 +412,21 @@ void TestServerFolderWindow::aSaveWhileTheFolderIsReadIsTakenIn()
         QSKIP("the folder was read before the save: nothing to show");
     QTRY_VERIFY_WITH_TIMEOUT(indexes->index(envir), 60000); // about 10 s under Wine
     QTRY_COMPARE(indexes->index(envir)->filesDefining(u"@读取时加的"), QStringList{kButcher});
+}
+
+void TestServerFolderWindow::theWindowFollowsTheScriptIntoAnotherFolder()
+{
+    const QString other = dir->filePath(QStringLiteral("other/Envir"));
+    QVERIFY(copyFolder(fixturePath(QStringLiteral("serverfolder/Envir")), other));
+    QVERIFY(writeFile(dir->filePath(QStringLiteral("loose.txt")), "[@main]\r\n"));
+    QVERIFY(openWindow());
+    QCOMPARE(folderWindow()->folder(), envir);
+    // A script of no server folder leaves the window where it is; one of another folder takes it there.
+    QVERIFY(files->openScriptFile(dir->filePath(QStringLiteral("loose.txt"))));
+    QCOMPARE(folderWindow()->folder(), envir);
+    QVERIFY(files->openScriptFile(other + u'/' + kStore));
+    QCOMPARE(folderWindow()->folder(), other);
+    QTRY_VERIFY(rowNamed(control<QTreeView>(QStringLiteral("文件树")), QStringLiteral("仓库-0.txt")).isValid());
 }
 
 void TestServerFolderWindow::namesInGbkBytesAreListedAndOpen()
