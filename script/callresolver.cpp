@@ -3,7 +3,6 @@
 #include "platform/filenames.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 namespace script {
 namespace {

@@ -13,7 +13,6 @@
 
 #include <QHash>
 #include <QMap>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -82,12 +81,26 @@ bool isNpcScript(const QString &path)
 }
 
 // "仓库 - 副本.txt", "仓库 - Copy (2).txt", "Copy of 仓库.txt", "old_仓库.txt", "仓库_old.txt"; not
-// "map_copyitem.txt".
+// "map_copyitem.txt". Written out rather than as a regular expression: the check runs on a thread,
+// and a thread that ran a regular expression crashes as it ends in the Windows build (the JIT stack
+// that Qt keeps for each thread is freed after the thread's storage is gone).
 bool looksLikeOldCopy(const QString &fileName)
 {
-    static const QRegularExpression copy(QStringLiteral(R"(副本|(^|[\s\-_(（])copy(?![a-z])|^old[\s_\-]|[\s_\-]old\.txt$)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return copy.match(fileName).hasMatch();
+    if (fileName.contains(u"副本"))
+        return true;
+    const QString name = fileName.toLower();
+    const auto separates = [](QChar c) { return c.isSpace() || c == u'-' || c == u'_'; };
+    for (qsizetype at = name.indexOf(u"copy"); at >= 0; at = name.indexOf(u"copy", at + 1)) {
+        const bool wordStarts = at == 0 || separates(name[at - 1]) || name[at - 1] == u'(' || name[at - 1] == u'（';
+        const qsizetype after = at + 4;
+        const bool wordEnds = after == name.size() || name[after] < u'a' || name[after] > u'z';
+        if (wordStarts && wordEnds)
+            return true;
+    }
+    if (name.size() > 3 && name.startsWith(u"old") && separates(name[3]))
+        return true;
+    const qsizetype oldEnd = name.size() - qsizetype(sizeof "old.txt" - 1);
+    return oldEnd > 0 && name.endsWith(u"old.txt") && separates(name[oldEnd - 1]);
 }
 
 // A jump or link not found where it was looked up, waiting for the folder's labels to say whether

@@ -204,6 +204,9 @@ void TestFolderChecks::oldCopiesByTheirNames_data()
     QTest::newRow("Copy of") << "Copy of 仓库.txt" << true;
     QTest::newRow("old_") << "old_仓库.txt" << true;
     QTest::newRow("_old") << "仓库_old.txt" << true;
+    QTest::newRow("-copy, capitals") << "仓库-COPY.txt" << true;
+    QTest::newRow("a word that ends with copy") << "仓库scopy.txt" << false;
+    QTest::newRow("a word that ends with old") << "仓库_gold.txt" << false;
     QTest::newRow("a word that starts with copy") << "map_copyitem.txt" << false;
     QTest::newRow("a word that starts with old") << "oldman.txt" << false;
 }
