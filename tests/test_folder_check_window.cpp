@@ -6,6 +6,7 @@
 #include "editor/scriptbox.h"
 #include "editor/scriptfileactions.h"
 
+#include "activewindow.h"
 #include "modalanswerer.h"
 #include "screenshots.h"
 #include "testfiles.h"
@@ -68,8 +69,7 @@ class TestFolderCheckWindow : public QObject
     // nothing; under Wine a new window takes a moment to become active).
     bool pressCheckKeys()
     {
-        window->activateWindow();
-        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }))
+        if (!makeActive(window))
             return false;
         QTest::keyClick(window, Qt::Key_F7, Qt::ControlModifier);
         return true;

@@ -15,6 +15,7 @@
 #include "editor/scriptpiece.h"
 #include "platform/gbkcodec.h"
 
+#include "activewindow.h"
 #include "hostprocess.h"
 #include "modalanswerer.h"
 #include "testfiles.h"
@@ -124,9 +125,8 @@ class TestScriptBox : public QObject
         window->show();
         if (!QTest::qWaitForWindowExposed(window))
             return false;
-        window->activateWindow();
         box = window->scriptBox();
-        return QTest::qWaitFor([this] { return QApplication::activeWindow() == window; });
+        return makeActive(window);
     }
     // Draws the box now, as a screen would, and returns the colours of line `number` (1-based).
     QStringList colours(int number)

@@ -12,6 +12,7 @@
 #include "editor/serverfolderwindow.h"
 #include "platform/gbkcodec.h"
 
+#include "activewindow.h"
 #include "hostprocess.h"
 #include "modalanswerer.h"
 #include "permissionsapply.h"
@@ -112,8 +113,7 @@ class TestServerFolderWindow : public QObject
     // does nothing; under Wine a new window takes a moment to become active).
     bool pressOpenKeys()
     {
-        window->activateWindow();
-        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }))
+        if (!makeActive(window))
             return false;
         QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         return folderWindow() != nullptr;
@@ -355,8 +355,7 @@ void TestServerFolderWindow::saveIsTakenIntoTheIndexAndF12FindsOtherFiles()
     // F12 on "goto @公共结束": QuestDiary/公共/任务.txt defines it. The folder's index is the
     // window's: it is not read again.
     folderWindow()->close();
-    window->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QVERIFY(makeActive(window));
     box->setFocus();
     const QTextBlock gotoLine = box->document()->findBlockByNumber(11);
     QCOMPARE(gotoLine.text(), QStringLiteral("goto @公共结束"));
