@@ -5,12 +5,23 @@ step() { echo "-- $*"; }
 
 # The visible window whose title matches $1, waited for up to 30 s. Asked again and again rather than
 # with xdotool's --sync: a window of another program that goes meanwhile makes --sync's search fail.
-window_named() {
+window_named() { # title pattern, [tenths of a second to wait: 300]
   local found
-  for _ in $(seq 300); do
+  for _ in $(seq "${2:-300}"); do
     found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
     [ -n "$found" ] && { echo "$found"; return; }
     sleep 0.1
+  done
+}
+# Presses keys $2 in window $1 until a window titled $3 shows, and prints it. A key pressed while
+# the window is still becoming active (a dialog just closed, no window manager here) is lost, as a
+# user's would be, and pressed again.
+press_until_shown() {
+  local found
+  for _ in 1 2 3; do
+    keys_to "$1" "$2"
+    found=$(window_named "$3" 100)
+    [ -n "$found" ] && { echo "$found"; return; }
   done
 }
 # Waits until no visible window's title matches $1.

@@ -140,8 +140,7 @@ keys_to "$dialog" ctrl+a
 type_slowly "$dialog" "$envir/Market_Def/比奇城/废弃-0.txt"
 keys_to "$dialog" Return
 wait_gone '打开|Open'
-keys_to "$main" ctrl+shift+o
-folder=$(window_named '^服务端目录$')
+folder=$(press_until_shown "$main" ctrl+shift+o '^服务端目录$')
 [ -n "$folder" ] || fail "the 服务端目录 window did not open"
 sleep 1
 type_slowly "$folder" "屠夫" # the filter has the focus
